@@ -15,6 +15,8 @@ target_compile_definitions(kestrel_options INTERFACE _FILE_OFFSET_BITS=64)
 target_compile_options(kestrel_options INTERFACE
     -marm -fno-pie $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
 target_link_options(kestrel_options INTERFACE -no-pie)
+# Failed checks name their source file from the root of the tree, wherever that was built.
+target_compile_options(kestrel_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 if(KESTREL_SANITIZE)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
