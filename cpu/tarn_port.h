@@ -1,0 +1,12 @@
+// Instruction-cache glue: makes host code that was written as data visible to the processor's instruction
+// fetch. Each function returns 1, or reports the failed condition and returns 0.
+#pragma once
+
+#include "core/types.h"
+
+// Whoever runs the emulator calls these once, before the first game and after the last.
+int cache_functions_load();
+int cache_functions_free();
+
+int cache_flush_range(void* start, u32 length);
+int cache_flush_span(void* begin, void* end);
