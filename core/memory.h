@@ -5,44 +5,6 @@
 #include "core/hardware.h"
 #include "core/types.h"
 
-// Address bits 24-31.
-enum Region : u32 {
-    REGION_BIOS = 0x0,
-    REGION_EWRAM = 0x2,
-    REGION_IWRAM = 0x3,
-    REGION_IO = 0x4,
-    REGION_PALETTE = 0x5,
-    REGION_VRAM = 0x6,
-    REGION_OAM = 0x7,
-    REGION_ROM = 0x8,    // to REGION_EEPROM: three views of the same 32 MB
-    REGION_EEPROM = 0xD, // shared with the upper half of the third view
-    REGION_BACKUP = 0xE,
-    REGION_BACKUP_MIRROR = 0xF,
-    REGION_COUNT = 0x10,
-};
-
-constexpr u32 REGION_SHIFT = 24;
-constexpr u32 REGION_SIZE = 1 << REGION_SHIFT;
-
-constexpr u32 region_of(u32 address)
-{
-    return address >> REGION_SHIFT;
-}
-
-constexpr u32 region_start(u32 region)
-{
-    return region << REGION_SHIFT;
-}
-
-constexpr u32 BIOS_SIZE = 16 * KB;
-constexpr u32 EWRAM_SIZE = 256 * KB;
-constexpr u32 IWRAM_SIZE = 32 * KB;
-constexpr u32 IO_SIZE = 1 * KB;
-constexpr u32 PALETTE_SIZE = 1 * KB;
-constexpr u32 VRAM_SIZE = 96 * KB;
-constexpr u32 OAM_SIZE = 1 * KB;
-constexpr u32 PALETTE_COLOURS = PALETTE_SIZE / 2;
-
 constexpr u32 GUEST_PAGE_SHIFT = 15;
 constexpr u32 GUEST_PAGE_SIZE = 1 << GUEST_PAGE_SHIFT;
 constexpr u32 GUEST_PAGE_COUNT = region_start(REGION_COUNT) >> GUEST_PAGE_SHIFT;
