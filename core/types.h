@@ -24,6 +24,17 @@ constexpr u32 bits(u32 value, unsigned low, unsigned width)
     return (value >> low) & (~0u >> (32 - width));
 }
 
+// A field of several bits is named by its mask.
+[[gnu::always_inline]] constexpr u32 get_field(u32 value, u32 mask)
+{
+    return (value & mask) >> __builtin_ctz(mask);
+}
+
+[[gnu::always_inline]] constexpr u32 make_field(u32 mask, u32 value)
+{
+    return (value << __builtin_ctz(mask)) & mask;
+}
+
 // The low `width` bits of `value`, read as a two's complement number.
 constexpr s32 sign_extend(u32 value, unsigned width)
 {

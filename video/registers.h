@@ -4,17 +4,6 @@
 
 #include "core/hardware.h"
 
-// A field of several bits is named by its mask.
-[[gnu::always_inline]] constexpr u32 get_field(u32 value, u32 mask)
-{
-    return (value & mask) >> __builtin_ctz(mask);
-}
-
-[[gnu::always_inline]] constexpr u32 make_field(u32 mask, u32 value)
-{
-    return (value << __builtin_ctz(mask)) & mask;
-}
-
 // A set of layers, as DISPCNT, the window controls and BLDCNT hold it.
 constexpr u32 LAYER_BG0 = 0x01; // background n: shifted left by n
 constexpr u32 LAYER_BG1 = 0x02;
