@@ -10,3 +10,7 @@ int cache_functions_free();
 
 int cache_flush_range(void* start, u32 length);
 int cache_flush_span(void* begin, void* end);
+
+// Lets the processor run what is written in these whole pages of memory.
+constexpr u32 HOST_PAGE_SIZE = 4 * KB;
+int cache_make_executable(void* start, u32 length);

@@ -1,0 +1,19 @@
+// Which blocks have been translated, and where their host code is. Cartridge blocks hang in a hash table.
+// Blocks of work RAM and of the BIOS are numbered, and found through the code tag of their first halfword.
+#pragma once
+
+#include "cpu/code_address.h"
+
+// The block's first host instruction, or null when it has not been translated. Code must be possible there.
+const u32* find_block(CodeAddress start);
+
+// The words that the index needs in the cache, in front of each block's code.
+u32 block_header_words(CacheKind kind);
+
+bool index_is_full(CacheKind kind);
+
+// Records the translation of the guest code from `start` up to `end`. In work RAM all of it is tagged, so
+// that stores notice when they overwrite it.
+void add_block(CodeAddress start, u32 end, u32* code);
+
+void forget_blocks(CacheKind kind);

@@ -1,0 +1,28 @@
+// The three translation caches, which hold the host code of work RAM, the cartridge and the BIOS. They are
+// only appended to, until a flush (cpu/cache_flush.h) empties one whole.
+#pragma once
+
+#include "cpu/code_address.h"
+
+#include <span>
+
+struct CodeCache {
+    // One guest instruction and the exit that closes its block always fit in this.
+    static constexpr u32 MARGIN_WORDS = 1 * KB / sizeof(u32);
+
+    std::span<u32> words;
+    u32*& cursor; // the next free word
+    void (*flush)();
+
+    bool is_empty() const { return cursor == words.data(); }
+
+    // A translation that has passed this point has filled the cache.
+    const u32* limit() const { return words.data() + words.size() - MARGIN_WORDS; }
+};
+
+const CodeCache& code_cache(CacheKind kind);
+
+bool make_caches_executable();
+
+// Set by every flush and cleared by every lookup. While it is set, the block that was running may be dead.
+extern bool code_was_flushed;

@@ -1,0 +1,51 @@
+#include "cpu/jump_cache.h"
+
+#include "core/memory.h"
+#include "cpu/stub_layout.h"
+
+#include <span>
+
+struct alignas(1 << JUMP_ENTRY_SHIFT) JumpCacheEntry {
+    u32 key;
+    const u32* code;
+    u8* bios_page; // the first entry of the read map as the lookup left it, so that a hit can do the same
+};
+static_assert(sizeof(JumpCacheEntry) == 1 << JUMP_ENTRY_SHIFT);
+
+constexpr u32 JUMP_CACHE_ENTRIES = 1 << JUMP_CACHE_BITS;
+
+JumpCacheEntry jump_cache[JUMP_CACHE_ENTRIES];
+
+namespace {
+
+constexpr u32 NO_KEY = 0;
+
+// A game that rewrites its code flushes often, so only the entries in use are cleared.
+JumpCacheEntry* used_entries[JUMP_CACHE_ENTRIES];
+u32 used_count;
+
+// The low bits tell the instruction sets apart, and keep every key different from NO_KEY.
+u32 key_of(CodeAddress target)
+{
+    if (target.set == InstructionSet::Thumb)
+        return target.address | JUMP_KEY_THUMB;
+    return (target.address & ~JUMP_KEY_THUMB) | JUMP_KEY_ARM;
+}
+
+} // namespace
+
+void remember_jump(CodeAddress target, const u32* code)
+{
+    const u32 key = key_of(target);
+    JumpCacheEntry& entry = jump_cache[bits(key, 1, JUMP_CACHE_BITS)];
+    if (entry.key == NO_KEY)
+        used_entries[used_count++] = &entry;
+    entry = {key, code, read_page_map[0]};
+}
+
+void forget_jumps()
+{
+    for (JumpCacheEntry* entry : std::span(used_entries, used_count))
+        entry->key = NO_KEY;
+    used_count = 0;
+}
