@@ -132,6 +132,26 @@ constexpr u32 DISPSTAT_VBLANK_IRQ = 0x08;
 constexpr u32 DISPSTAT_HBLANK_IRQ = 0x10;
 constexpr u32 DISPSTAT_VCOUNT_IRQ = 0x20;
 
+// DMAnCNT_H.
+constexpr u32 DMA_CONTROL_DEST_STEP = 0x0060;
+constexpr u32 DMA_CONTROL_SOURCE_STEP = 0x0180;
+constexpr u32 DMA_CONTROL_REPEAT = 0x0200;
+constexpr u32 DMA_CONTROL_WORDS = 0x0400;
+constexpr u32 DMA_CONTROL_START = 0x3000;
+constexpr u32 DMA_CONTROL_IRQ = 0x4000;
+constexpr u32 DMA_CONTROL_ENABLE = 0x8000;
+
+enum DmaStep : u32 { DMA_STEP_INC, DMA_STEP_DEC, DMA_STEP_FIXED, DMA_STEP_RELOAD };
+
+// DMA_START_OFF is not a value of the field: it stands for a disabled channel.
+enum DmaStart : u32 { DMA_START_NOW, DMA_START_VBLANK, DMA_START_HBLANK, DMA_START_SPECIAL, DMA_START_OFF };
+
+// TMnCNT_H.
+constexpr u32 TIMER_CONTROL_PRESCALE = 0x03; // 1, 64, 256 or 1024 cycles a tick
+constexpr u32 TIMER_CONTROL_COUNT_UP = 0x04;
+constexpr u32 TIMER_CONTROL_IRQ = 0x40;
+constexpr u32 TIMER_CONTROL_ENABLE = 0x80;
+
 // The bits of IE and IF.
 constexpr u32 IRQ_VBLANK = 0x0001;
 constexpr u32 IRQ_HBLANK = 0x0002;
