@@ -1,5 +1,7 @@
 #include "lib/diag.h"
 
+#include "platform/clock.h"
+
 #include <cstdarg>
 #include <cstring>
 
@@ -9,6 +11,12 @@ FILE* g_trace_file;
 namespace {
 
 constexpr int MESSAGE_SIZE = 2048;
+
+// The platform counts file time in 100-nanosecond intervals since 1601.
+constexpr s64 FILE_TIME_OF_1970 = 116'444'736'000'000'000;
+constexpr s64 FILE_TIME_PER_SECOND = 10'000'000;
+
+std::tm g_port_tm;
 
 unsigned address_of(const void* block)
 {
@@ -70,4 +78,38 @@ void TraceFree(const void* block, SourcePlace place)
 void* MemCopy(void* destination, const void* source, int length)
 {
     return length > 0 ? memcpy(destination, source, length) : destination;
+}
+
+u32 port_time(u32* slot)
+{
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    FILETIME file_time;
+    if (!SystemTimeToFileTime(&now, &file_time))
+        return slot ? *slot : 0;
+
+    const s64 intervals = u64(file_time.dwHighDateTime) << 32 | file_time.dwLowDateTime;
+    const u32 seconds = (intervals - FILE_TIME_OF_1970) / FILE_TIME_PER_SECOND;
+    if (slot)
+        *slot = seconds;
+    return seconds;
+}
+
+std::tm* port_localtime()
+{
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    g_port_tm.tm_sec = now.wSecond;
+    g_port_tm.tm_min = now.wMinute;
+    g_port_tm.tm_hour = now.wHour;
+    g_port_tm.tm_mday = now.wDay;
+    g_port_tm.tm_mon = now.wMonth;
+    g_port_tm.tm_year = now.wYear;
+    g_port_tm.tm_wday = now.wDayOfWeek;
+    return &g_port_tm;
+}
+
+u32 GetTimeMs()
+{
+    return timeGetTime();
 }
