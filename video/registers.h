@@ -27,7 +27,10 @@ constexpr u32 DISPCNT_OBJ_WINDOW = 0x8000;
 
 constexpr u32 FIRST_BITMAP_MODE = 3;
 
-// The registers of background `bg`. Only backgrounds 2 and 3 can rotate and scale.
+constexpr u32 BG_COUNT = 4;
+constexpr u32 FIRST_AFFINE_BG = 2; // only BG2 and BG3 can rotate and scale
+constexpr u32 PRIORITY_COUNT = 4;
+
 constexpr u32 reg_bgcnt(unsigned bg)
 {
     return REG_BG0CNT + bg * (REG_BG1CNT - REG_BG0CNT);

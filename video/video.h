@@ -4,6 +4,8 @@
 
 #include "core/hardware.h"
 
+class StateFields;
+
 // The picture: rows of RGB565 pixels, one after another.
 extern u16 frame_buffer[SCREEN_WIDTH * SCREEN_HEIGHT];
 
@@ -20,3 +22,6 @@ void video_render_line();
 
 // Hands `frame_buffer` to the host, unless the coming frame is skipped.
 void video_present_frame();
+
+// The renderer's section of a save state: the reference points. The picture is not saved.
+void affine_state_fields(StateFields& state);

@@ -1,0 +1,16 @@
+// The compositor: draws the layer stack into a span of the current line and applies the colour effect.
+#pragma once
+
+#include "core/types.h"
+
+// `control` is a window control: the layers that show in the span, and whether the colour effect applies.
+using SpanComposer = void (*)(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
+
+void compose_span_tiled(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
+
+// The bitmap modes have no colour effects.
+void compose_span_bitmap(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
+
+// A line without windows is one span with everything enabled.
+void compose_line_tiled(u16* row, u32 dispcnt);
+void compose_line_bitmap(u16* row, u32 dispcnt);
