@@ -45,11 +45,12 @@ struct PixelWriter {
 };
 
 // Value 0 is transparent; any other stands for the entry `first_entry + value`. The choice is made with a
-// mask, because a branch that follows the picture's detail cannot be predicted.
+// mask, because a branch that follows the picture's detail cannot be predicted. A value has at most 8 bits,
+// so that shift is enough; a shift by 31 the compiler would turn back into a test.
 template <class Writer>
 [[gnu::always_inline]] inline void draw_texel(Writer writer, unsigned x, u32 first_entry, u32 value)
 {
-    const u32 is_opaque = u32(-s32(value) >> 31);
+    const u32 is_opaque = u32(-s32(value) >> 8);
     const u32 under = writer.transparent(x);
     writer.line[x] = under ^ ((under ^ writer.opaque(x, first_entry + value)) & is_opaque);
 }
@@ -58,6 +59,7 @@ template <class Writer>
 [[gnu::always_inline]] inline void draw_transparent(Writer writer, unsigned start, unsigned end)
 {
     if constexpr (Writer::LAYS_BACKDROP) {
+#pragma GCC unroll 8
         for (unsigned x = start; x < end; x++)
             writer.line[x] = writer.transparent(x);
     }

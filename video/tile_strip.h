@@ -35,31 +35,15 @@ template <unsigned depth>
     }
 }
 
-// Taking 1 from every texel sets a top bit that was clear only if some texel was 0.
-template <unsigned depth>
-constexpr bool all_opaque(u32 texels)
-{
-    constexpr u32 LOW_BITS = ~0u / ((1 << depth) - 1);
-    constexpr u32 TOP_BITS = LOW_BITS << (depth - 1);
-    return ((texels - LOW_BITS) & ~texels & TOP_BITS) == 0;
-}
-
-// Most words of most pictures are wholly transparent or wholly opaque.
 template <unsigned depth, class Writer>
 [[gnu::always_inline]] inline void draw_texel_word(Writer writer, unsigned x, u32 first_entry, u32 texels)
 {
     constexpr unsigned COUNT = 32 / depth;
-    if (texels == 0) {
-        draw_transparent(writer, x, x + COUNT);
-    } else if (all_opaque<depth>(texels)) {
+    if (texels == 0)
+        return draw_transparent(writer, x, x + COUNT);
 #pragma GCC unroll 8
-        for (unsigned i = 0; i < COUNT; i++)
-            writer.line[x + i] = writer.opaque(x + i, first_entry + bits(texels, i * depth, depth));
-    } else {
-#pragma GCC unroll 8
-        for (unsigned i = 0; i < COUNT; i++)
-            draw_texel(writer, x + i, first_entry, bits(texels, i * depth, depth));
-    }
+    for (unsigned i = 0; i < COUNT; i++)
+        draw_texel(writer, x + i, first_entry, bits(texels, i * depth, depth));
 }
 
 template <unsigned depth, class Writer>
