@@ -6,14 +6,15 @@
 
 namespace {
 
-constexpr u32 SMALLEST_MAP_PIXELS = 128;
+constexpr u32 SMALLEST_MAP_SHIFT = 4; // 16 tiles each way
 
 template <class Form, Role role>
 void draw_affine_background(unsigned bg, unsigned start, unsigned end, typename Form::Pixel* line)
 {
     const u32 bgcnt = io16(reg_bgcnt(bg));
-    const u32 size = SMALLEST_MAP_PIXELS << get_field(bgcnt, BGCNT_SIZE);
-    const u32 tiles_across = size / TILE_SIZE;
+    const u32 map_shift = SMALLEST_MAP_SHIFT + get_field(bgcnt, BGCNT_SIZE);
+    const u32 tiles_across = 1 << map_shift;
+    const u32 size = tiles_across * TILE_SIZE;
     const u8* map = vram_area + screen_base(bgcnt);
     const u8* tiles = vram_area + character_base(bgcnt);
     const u32 flags = Form::flags(LAYER_BG0 << bg);
@@ -27,7 +28,7 @@ void draw_affine_background(unsigned bg, unsigned start, unsigned end, typename 
     walk.for_each_texel(run, [=](unsigned x, u32 u, u32 v) {
         const u32 map_row = v / TILE_SIZE & (tiles_across - 1);
         const u32 map_column = u / TILE_SIZE & (tiles_across - 1);
-        const u32 tile = map[map_row * tiles_across + map_column];
+        const u32 tile = map[(map_row << map_shift) + map_column];
         draw_texel(writer, x, flags, tiles[(tile * TILE_SIZE + v % TILE_SIZE) * TILE_SIZE + u % TILE_SIZE]);
     });
     draw_transparent(writer, run.end, end);

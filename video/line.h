@@ -19,7 +19,8 @@ constexpr u32 px_first_target = 0x200;
 constexpr u32 px_second_target = 0x400;
 
 constexpr u32 PAIR_TOP = 0x0000FFFF;
-constexpr u32 PAIR_BENEATH = 0xFFFF0000;
+constexpr u32 PAIR_BENEATH_SHIFT = 16;
+constexpr u32 PAIR_BENEATH = PAIR_TOP << PAIR_BENEATH_SHIFT;
 
 constexpr u32 BACKDROP_INDEX = 0;
 

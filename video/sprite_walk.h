@@ -8,21 +8,20 @@
 #include "video/tile_strip.h"
 
 #include <algorithm>
+#include <bit>
 
 // Where the texels of a sprite lie. Offsets wrap within sprite tile memory.
 template <unsigned depth>
 class SpriteImage {
 public:
     SpriteImage(const Sprite& sprite, TileMapping mapping)
-        : first_tile(sprite.tiles), tile_row_stride(mapping == TileMapping::OneDimensional
-                                                        ? sprite.width / TILE_SIZE * TILE_BYTES<depth>
-                                                        : SHEET_ROW_BYTES)
+        : first_tile(sprite.tiles), tile_row_shift(std::countr_zero(tile_row_distance(sprite, mapping)))
     {
     }
 
     u32 row_offset(u32 v) const
     {
-        return first_tile + v / TILE_SIZE * tile_row_stride + v % TILE_SIZE * TILE_ROW_BYTES<depth>;
+        return first_tile + (v / TILE_SIZE << tile_row_shift) + v % TILE_SIZE * TILE_ROW_BYTES<depth>;
     }
 
     static const u8* bytes_at(u32 offset)
@@ -38,10 +37,15 @@ public:
     }
 
 private:
-    static constexpr u32 SHEET_ROW_BYTES = 1 * KB;
+    static u32 tile_row_distance(const Sprite& sprite, TileMapping mapping)
+    {
+        constexpr u32 SHEET_ROW_BYTES = 1 * KB;
+        return mapping == TileMapping::OneDimensional ? sprite.width / TILE_SIZE * TILE_BYTES<depth>
+                                                      : SHEET_ROW_BYTES;
+    }
 
     u32 first_tile;
-    u32 tile_row_stride;
+    u32 tile_row_shift;
 };
 
 template <unsigned depth, class Writer>
@@ -64,7 +68,7 @@ template <unsigned depth, class Writer>
 // The centre of the box shows the centre of the image.
 inline AffineWalk sprite_walk(const Sprite& sprite)
 {
-    const s32 dx = -(sprite.x + sprite.box_width / 2);
+    const s32 dx = -(sprite.x + sprite.box_width / 2); // of screen column 0
     const s32 dy = io16(REG_VCOUNT) - (sprite.y + sprite.box_height / 2);
     return {
         .u0 = u32(sprite.width / 2 * AFFINE_ONE + sprite.pa * dx + sprite.pb * dy),

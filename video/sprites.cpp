@@ -8,7 +8,7 @@ namespace {
 struct SpritePairForm : TopForm {
     static u32 cover(u32 old, u32 entry)
     {
-        const u32 shift = get_field(~old, px_sprite) * 16;
+        const u32 shift = get_field(~old, px_sprite) * PAIR_BENEATH_SHIFT; // 0 over a sprite
         return (old << shift & PAIR_BENEATH) | entry;
     }
 };
