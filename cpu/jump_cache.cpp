@@ -3,6 +3,7 @@
 #include "core/memory.h"
 #include "cpu/stub_layout.h"
 
+#include <cstddef>
 #include <span>
 
 struct alignas(1 << JUMP_ENTRY_SHIFT) JumpCacheEntry {
@@ -11,6 +12,9 @@ struct alignas(1 << JUMP_ENTRY_SHIFT) JumpCacheEntry {
     u8* bios_page; // the first entry of the read map as the lookup left it, so that a hit can do the same
 };
 static_assert(sizeof(JumpCacheEntry) == 1 << JUMP_ENTRY_SHIFT);
+static_assert(offsetof(JumpCacheEntry, key) == JUMP_ENTRY_KEY);
+static_assert(offsetof(JumpCacheEntry, code) == JUMP_ENTRY_CODE);
+static_assert(offsetof(JumpCacheEntry, bios_page) == JUMP_ENTRY_BIOS_PAGE);
 
 constexpr u32 JUMP_CACHE_ENTRIES = 1 << JUMP_CACHE_BITS;
 

@@ -4,10 +4,23 @@
 
 // The host frame. Translated code runs with sp at its start; the register file is its last part.
 #define FRAME_REGISTER_FILE 0x400
-#define FRAME_SIZE 0x500
+#define FRAME_SLOT(slot) (FRAME_REGISTER_FILE + 4 * (slot))
+#define FRAME_PC FRAME_SLOT(15)
+#define FRAME_CPSR FRAME_SLOT(20)
+#define FRAME_SIZE FRAME_SLOT(64)
+
+#define STUB_THUMB_BIT 0x20
+
+#define STUB_PAGE_SHIFT 15
+#define STUB_PAGE_INDEX_BITS 13
+#define STUB_TAG_DISTANCE 0x8000
+#define STUB_ALERT_CODE_WRITTEN 2
 
 // The jump cache is indexed by the bits of a key from bit 1 up.
 #define JUMP_CACHE_BITS 12
 #define JUMP_ENTRY_SHIFT 4
+#define JUMP_ENTRY_KEY 0
+#define JUMP_ENTRY_CODE 4
+#define JUMP_ENTRY_BIOS_PAGE 8
 #define JUMP_KEY_THUMB 1
 #define JUMP_KEY_ARM 2

@@ -1,0 +1,111 @@
+// A small assembler for the host code that both translators write. It owns every host encoding.
+#pragma once
+
+#include "core/types.h"
+
+#include <array>
+
+// R3 to R8 hold guest registers and IP the cycle counter. R9 keeps its value across stub calls; the others
+// are scratch.
+enum HostReg : u32 { R0, R1, R2, R3, R4, R5, R6, R7, R8, R9, R10, FP, IP, SP, LR, PC };
+
+// Guest and host are both ARM processors, so these three serve to decode the one and to encode the other.
+enum class AluOp : u32 { And, Eor, Sub, Rsb, Add, Adc, Sbc, Rsc, Tst, Teq, Cmp, Cmn, Orr, Mov, Bic, Mvn };
+enum class Shift : u32 { Lsl, Lsr, Asr, Ror };
+enum class Condition : u32 { Eq, Ne, Cs, Cc, Mi, Pl, Vs, Vc, Hi, Ls, Ge, Lt, Gt, Le, Always, Never };
+
+enum class Flags : u32 { Keep, Set };
+
+constexpr bool is_test(AluOp op)
+{
+    return op >= AluOp::Tst && op <= AluOp::Cmn;
+}
+
+constexpr bool is_move(AluOp op)
+{
+    return op == AluOp::Mov || op == AluOp::Mvn;
+}
+
+constexpr Condition opposite(Condition condition)
+{
+    return Condition(u32(condition) ^ 1);
+}
+
+// Eight bits, rotated right by an even number of places.
+struct Immediate {
+    u32 value = 0;
+    u32 rotation = 0;
+};
+
+constexpr Immediate words(u32 count)
+{
+    return {count, 30};
+}
+
+// One to four immediates whose OR, and whose sum, is a constant.
+struct SplitConstant {
+    std::array<Immediate, 4> chunks;
+    u32 count = 0;
+
+    const Immediate* begin() const { return chunks.data(); }
+    const Immediate* end() const { return chunks.data() + count; }
+};
+
+SplitConstant split_arm_immediate(u32 value);
+
+// The second operand of a data-processing instruction.
+struct Operand {
+    Operand(Immediate immediate) : field(1 << 25 | immediate.rotation / 2 << 8 | immediate.value) {}
+    Operand(HostReg m) : field(m) {}
+    Operand(HostReg m, Shift shift, u32 amount) : field(amount << 7 | u32(shift) << 5 | m) {}
+    Operand(HostReg m, Shift shift, HostReg s) : field(s << 8 | u32(shift) << 5 | 1 << 4 | m) {}
+
+    u32 field;
+};
+
+struct MultiplyMode {
+    bool is_signed = false; // the long forms only
+    bool accumulate = false;
+    Flags flags = Flags::Keep;
+};
+
+using Stub = void (*)();
+
+class Assembler {
+public:
+    explicit Assembler(u32* start) : cursor(start) {}
+
+    u32* here() const { return cursor; }
+    void data_word(u32 word) { *cursor++ = word; }
+
+    // A test has no `d` and always sets the flags; a move has no `n`.
+    void alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags = Flags::Keep);
+    void add(HostReg d, HostReg n, Operand operand) { alu(AluOp::Add, d, n, operand); }
+    void sub(HostReg d, HostReg n, Operand operand) { alu(AluOp::Sub, d, n, operand); }
+    void bic(HostReg d, HostReg n, Operand operand) { alu(AluOp::Bic, d, n, operand); }
+    void orr(HostReg d, HostReg n, Operand operand) { alu(AluOp::Orr, d, n, operand); }
+    void mov(HostReg d, Operand operand) { alu(AluOp::Mov, d, R0, operand); }
+    void load_constant(HostReg d, u32 value);
+
+    void multiply(MultiplyMode mode, HostReg d, HostReg m, HostReg s, HostReg addend = R0);
+    void multiply_long(MultiplyMode mode, HostReg low, HostReg high, HostReg m, HostReg s);
+
+    void ldr(HostReg d, HostReg base, u32 offset);
+    void str(HostReg d, HostReg base, u32 offset);
+    void mrs(HostReg d);
+
+    void b(Stub stub);
+    void bl(Stub stub);
+
+    // A branch whose destination is not known yet: `land` points it at the next word to be written.
+    u32* forward_branch(Condition condition);
+    void land(u32* branch) const;
+
+    // Turns a word written earlier into a branch to `destination`.
+    static void link(u32* word, const u32* destination);
+
+private:
+    void instruction(u32 encoding);
+
+    u32* cursor;
+};

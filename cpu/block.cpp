@@ -1,0 +1,282 @@
+#include "cpu/block.h"
+
+#include "core/gamedb.h"
+#include "cpu/guest_state.h"
+#include "cpu/stub_layout.h"
+#include "cpu/stubs.h"
+
+#include <bit>
+
+namespace {
+
+// What differs between ARM and Thumb state.
+struct StateConventions {
+    // The guest registers in host r3 to r8, as a bit for each. stub_macros.inc must agree.
+    u32 host_register_map;
+    Stub branch_timeout;
+    Stub unlinked_branch;
+    Stub idle_branch;
+    Stub unlinked_idle;
+    Stub jump;
+    Stub swi;
+    Stub bios_div;
+};
+
+constexpr StateConventions ARM_STATE = {
+    .host_register_map = 1 << 0 | 1 << 1 | 1 << 6 | 1 << 9 | 1 << 12 | 1 << 14,
+    .branch_timeout = stub_branch_timeout_arm,
+    .unlinked_branch = stub_unlinked_branch_arm,
+    .idle_branch = stub_idle_branch_arm,
+    .unlinked_idle = stub_unlinked_idle_arm,
+    .jump = stub_jump_arm,
+    .swi = stub_swi_arm,
+    .bios_div = stub_bios_div_arm,
+};
+
+constexpr StateConventions THUMB_STATE = {
+    .host_register_map = 1 << 0 | 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5,
+    .branch_timeout = stub_branch_timeout_thumb,
+    .unlinked_branch = stub_unlinked_branch_thumb,
+    .idle_branch = stub_idle_branch_thumb,
+    .unlinked_idle = stub_unlinked_idle_thumb,
+    .jump = stub_jump_thumb,
+    .swi = stub_swi_thumb,
+    .bios_div = stub_bios_div_thumb,
+};
+
+const StateConventions& conventions(InstructionSet set)
+{
+    return set == InstructionSet::Arm ? ARM_STATE : THUMB_STATE;
+}
+
+struct AccessCycles {
+    u8 halfword;
+    u8 word;
+};
+
+// By region. An instruction costs what it takes to fetch it.
+constexpr AccessCycles access_cycle_table[REGION_COUNT] = {
+    {1, 1}, {1, 1}, {3, 6}, {1, 1}, {1, 1},  {1, 2},  {1, 2}, {1, 2},
+    {3, 6}, {3, 6}, {5, 9}, {5, 9}, {9, 17}, {9, 17}, {0, 0}, {0, 0},
+};
+
+constexpr u32 BIOS_CALL_DIV = 6;
+constexpr CodeAddress SWI_HANDLER = {VECTOR_SWI, InstructionSet::Arm};
+
+} // namespace
+
+Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* limit)
+    : code(entry), start(start), max_instructions(max_instructions), limit(limit)
+{
+}
+
+std::span<InsnRecord> Block::scan(FlowOf flow_of)
+{
+    insns = scan_block(start, max_instructions, flow_of);
+    return insns;
+}
+
+void Block::begin_instruction(InsnRecord& insn)
+{
+    // A branch arrives with nothing pending, and outside any condition.
+    if (insn.is_branch_target) {
+        charge();
+        end_condition();
+    }
+    insn.host_code = code.here();
+    address = insn.address;
+    falls_through = true;
+
+    const AccessCycles& cycles = access_cycle_table[region_of(address)];
+    add_cycles(start.set == InstructionSet::Arm ? cycles.word : cycles.halfword);
+}
+
+// The charge matters: code that runs off the end of a work RAM comes round again, without any branch.
+void Block::close()
+{
+    end_condition();
+    if (!falls_through)
+        return;
+    code.load_constant(R0, end_address());
+    jump_exit(conventions(start.set).jump);
+}
+
+const u32* Block::host_code_at(CodeAddress place) const
+{
+    const u32 index = (place.address - start.address) / instruction_size(start.set);
+    return place.set == start.set && index < insns.size() ? insns[index].host_code : nullptr;
+}
+
+bool Block::is_in_host_register(u32 guest) const
+{
+    return bit(conventions(start.set).host_register_map, guest);
+}
+
+HostReg Block::destination(u32 guest, HostReg scratch) const
+{
+    if (!is_in_host_register(guest))
+        return scratch;
+    return HostReg(R3 + std::popcount(conventions(start.set).host_register_map % (1 << guest)));
+}
+
+HostReg Block::source(u32 guest, HostReg scratch)
+{
+    if (!is_in_host_register(guest))
+        code.ldr(scratch, SP, FRAME_SLOT(guest));
+    return destination(guest, scratch);
+}
+
+HostReg Block::source(u32 guest, HostReg scratch, u32 pc)
+{
+    if (guest != GUEST_PC)
+        return source(guest, scratch);
+    code.load_constant(scratch, pc);
+    return scratch;
+}
+
+void Block::read_guest(HostReg host, u32 guest)
+{
+    if (const HostReg holder = source(guest, host); holder != host)
+        code.mov(host, holder);
+}
+
+void Block::read_guest(HostReg host, u32 guest, u32 pc)
+{
+    if (guest == GUEST_PC)
+        code.load_constant(host, pc);
+    else
+        read_guest(host, guest);
+}
+
+void Block::write_guest(u32 guest, HostReg host)
+{
+    if (!is_in_host_register(guest))
+        code.str(host, SP, FRAME_SLOT(guest));
+    else if (const HostReg holder = destination(guest); holder != host)
+        code.mov(holder, host);
+}
+
+void Block::compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags)
+{
+    const HostReg d = destination(guest);
+    code.alu(op, d, n, operand, flags);
+    if (!is_test(op))
+        write_guest(guest, d);
+}
+
+void Block::call_with_word(Stub stub, u32 word)
+{
+    code.bl(stub);
+    code.data_word(word);
+}
+
+// The program counter is two instructions ahead.
+void Block::load(Stub stub)
+{
+    call_with_word(stub, next_address() + instruction_size(start.set));
+}
+
+void Block::store(Stub stub)
+{
+    call_with_word(stub, next_address());
+}
+
+void Block::address_word(u32 index)
+{
+    code.add(R0, R9, Immediate{index * 4});
+}
+
+// A block transfer cannot be resumed half-way, so only its last store may leave the block.
+void Block::store_word(bool is_last)
+{
+    if (is_last)
+        store(stub_store32);
+    else
+        code.bl(stub_store32_nocheck);
+}
+
+void Block::charge()
+{
+    if (pending_cycles == 0)
+        return;
+    for (u32 position : {16, 8}) {
+        if (pending_cycles >> position)
+            code.add(IP, IP, Immediate{bits(pending_cycles, position, 8), 32 - position});
+    }
+    code.add(IP, IP, Immediate{bits(pending_cycles, 0, 8)});
+    pending_cycles = 0;
+}
+
+void Block::begin_condition(Condition condition)
+{
+    if (condition == Condition::Always)
+        return;
+    charge();
+    skip_branch = code.forward_branch(opposite(condition));
+}
+
+void Block::end_condition()
+{
+    if (!skip_branch)
+        return;
+    code.land(skip_branch);
+    skip_branch = nullptr;
+    falls_through = true;
+}
+
+void Block::branch_exit(CodeAddress target)
+{
+    const StateConventions& state = conventions(target.set);
+    const bool is_idle = address == idle_branch_pc;
+    charge();
+    if (is_idle) {
+        call_with_word(state.idle_branch, target.address);
+    } else {
+        // Steps over the call while the cycle counter is negative, which tests it without the flags.
+        code.mov(R0, Operand(IP, Shift::Lsr, 31));
+        code.add(PC, PC, Operand(R0, Shift::Lsl, 2));
+        code.data_word(target.address);
+        code.bl(state.branch_timeout);
+    }
+    branch_patch[branch_count++] = {target, code.here()};
+    code.bl(is_idle ? state.unlinked_idle : state.unlinked_branch);
+    falls_through = false;
+}
+
+// Under a condition, what is pending belongs to the path that goes on: the jump's was charged at the test.
+void Block::charge_for_jump()
+{
+    if (!skip_branch)
+        charge();
+    falls_through = false;
+}
+
+void Block::jump_exit(Stub stub)
+{
+    charge_for_jump();
+    code.b(stub);
+}
+
+void Block::exception_return_exit()
+{
+    charge_for_jump();
+    code.bl(stub_exception_return);
+}
+
+void Block::software_interrupt(u32 call)
+{
+    const StateConventions& state = conventions(start.set);
+    if (const auto target = software_interrupt_target(call)) {
+        call_with_word(state.swi, next_address());
+        branch_exit(*target);
+    } else {
+        code.bl(state.bios_div);
+    }
+}
+
+std::optional<CodeAddress> software_interrupt_target(u32 call)
+{
+    if (call == BIOS_CALL_DIV)
+        return {};
+    return SWI_HANDLER;
+}

@@ -1,0 +1,101 @@
+// The block being translated, and the forms of host code that the ARM and Thumb emitters share: where guest
+// registers live, how cycles are charged, how memory is reached and how a block is left.
+//
+// The guest's flags are the host's, so nothing here may change them.
+#pragma once
+
+#include "cpu/assembler.h"
+#include "cpu/block_scan.h"
+#include "cpu/code_address.h"
+
+#include <span>
+
+constexpr u32 GUEST_SP = 13;
+constexpr u32 GUEST_LR = 14;
+constexpr u32 GUEST_PC = 15;
+
+// What a single transfer costs beyond its fetch, wherever its data is. A block transfer costs 1 a register.
+constexpr u32 LOAD_CYCLES = 2;
+constexpr u32 STORE_CYCLES = 1;
+
+// A direct branch, and the host word that is to be pointed at its target's code.
+struct BranchPatch {
+    CodeAddress target;
+    u32* word;
+};
+
+class Block {
+public:
+    // The host code is written from `entry` on, and does not fit if an instruction's code passes `limit`.
+    Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* limit);
+
+    // The steps of a translation, in order.
+    std::span<InsnRecord> scan(FlowOf flow_of);
+    void begin_instruction(InsnRecord& insn);
+    bool is_past_limit() const { return code.here() > limit; }
+    void close();
+
+    u32 end_address() const { return insns.back().address + instruction_size(start.set); }
+    std::span<const BranchPatch> branches() const { return {branch_patch.data(), branch_count}; }
+
+    // The host code of the block's instruction at `place`, or null when it has none there.
+    const u32* host_code_at(CodeAddress place) const;
+
+    // Guest registers, and the other slots of the register file. Translated code does not keep the slot of
+    // r15 up to date: where it is an operand, the `pc` forms build its value as a constant.
+    bool is_in_host_register(u32 guest) const;
+    HostReg source(u32 guest, HostReg scratch);
+    HostReg source(u32 guest, HostReg scratch, u32 pc);
+    HostReg destination(u32 guest, HostReg scratch = R0) const;
+    void read_guest(HostReg host, u32 guest);
+    void read_guest(HostReg host, u32 guest, u32 pc);
+    void write_guest(u32 guest, HostReg host);
+
+    // Computes into a guest register, through r0 when it has no host register. A test only sets the flags.
+    void compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags);
+
+    // Memory accesses, at the address in r0. A load leaves its result there and a store takes r1.
+    void call_with_word(Stub stub, u32 word);
+    void load(Stub stub);
+    void store(Stub stub);
+
+    // The accesses of a block transfer, whose first word's address is in r9.
+    void address_word(u32 index);
+    void store_word(bool is_last);
+
+    // Cycles are summed here, and charged to the cycle counter before paths part or meet.
+    void add_cycles(u32 cycles) { pending_cycles += cycles; }
+    void charge();
+
+    // The code between these two runs only under the condition.
+    void begin_condition(Condition condition);
+    void end_condition();
+
+    // Exits. The jumps take their guest address from r0.
+    void branch_exit(CodeAddress target);
+    void jump_exit(Stub stub);
+    void exception_return_exit();
+    void software_interrupt(u32 call);
+
+    Assembler code;
+
+private:
+    u32 next_address() const { return address + instruction_size(start.set); }
+    void charge_for_jump();
+
+    const CodeAddress start;
+    const u32 max_instructions;
+    const u32* const limit;
+    std::span<InsnRecord> insns;
+
+    std::array<BranchPatch, MAX_BLOCK_EXITS> branch_patch;
+    u32 branch_count = 0;
+
+    u32 address = 0; // of the current instruction
+    bool falls_through = true;
+    u32 pending_cycles = 0;
+    u32* skip_branch = nullptr;
+};
+
+// A software interrupt leaves for the BIOS, unless its call is one that is done inside the block.
+std::optional<CodeAddress> software_interrupt_target(u32 call);

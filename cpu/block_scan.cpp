@@ -1,0 +1,83 @@
+#include "cpu/block_scan.h"
+
+#include "core/cartridge.h"
+#include "core/gamedb.h"
+#include "core/memory.h"
+
+#include <algorithm>
+
+namespace {
+
+// The last bytes of a work RAM hold variables, which must not be tagged along with code that runs up to them.
+constexpr u32 RAM_TAIL = 16;
+constexpr u32 IWRAM_SCAN_STOP = region_start(REGION_IWRAM) + IWRAM_SIZE - RAM_TAIL;
+constexpr u32 EWRAM_SCAN_STOP = region_start(REGION_EWRAM) + EWRAM_SIZE - RAM_TAIL;
+
+InsnRecord block_insn_record[MAX_BLOCK_INSTRUCTIONS];
+CodeAddress branch_targets[MAX_BLOCK_EXITS];
+
+const u8* code_bytes(u32 address)
+{
+    switch (region_of(address)) {
+    case REGION_BIOS: return bios_area + address;
+    case REGION_EWRAM: return ewram_byte(address);
+    case REGION_IWRAM: return iwram_byte(address);
+    default: return rom_byte(address);
+    }
+}
+
+u32 fetch(CodeAddress place)
+{
+    const u8* bytes = code_bytes(place.address);
+    return place.set == InstructionSet::Arm ? word_at(bytes) : halfword_at(bytes);
+}
+
+// An earlier branch to the code behind an exit is an if/else, which is worth keeping in one block. The most
+// recent target does not count.
+bool is_join(std::span<const CodeAddress> targets, CodeAddress next)
+{
+    return !targets.empty() && std::ranges::count(targets.first(targets.size() - 1), next) != 0;
+}
+
+bool stops_every_block(u32 address, CacheKind kind)
+{
+    return address == IWRAM_SCAN_STOP || address == EWRAM_SCAN_STOP || is_gate(address) ||
+           cache_kind_of(address) != kind;
+}
+
+} // namespace
+
+bool is_gate(u32 address)
+{
+    return std::ranges::count(std::span(gate_pc_list, gate_pc_count), address) != 0;
+}
+
+std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of)
+{
+    const CacheKind kind = cache_kind_of(start.address);
+    const u32 size = instruction_size(start.set);
+    CodeAddress next = start;
+    u32 count = 0;
+    u32 target_count = 0;
+    u32 previous_word = 0;
+
+    do {
+        const u32 word = fetch(next);
+        const Flow flow = flow_of(next.address, word, previous_word);
+        block_insn_record[count++] = {next.address, word, false, nullptr};
+        previous_word = word;
+        next.address += size;
+
+        if (flow.target)
+            branch_targets[target_count++] = *flow.target;
+        if (flow.ends && !is_join({branch_targets, target_count}, next))
+            break;
+    } while (count < max_instructions && target_count < MAX_BLOCK_EXITS &&
+             !stops_every_block(next.address, kind));
+
+    for (CodeAddress target : std::span(branch_targets, target_count)) {
+        if (target.set == start.set && target.address > start.address && target.address < next.address)
+            block_insn_record[(target.address - start.address) / size].is_branch_target = true;
+    }
+    return {block_insn_record, count};
+}

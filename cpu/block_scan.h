@@ -1,0 +1,32 @@
+// The first pass of a translation: reads guest code up to the end of its block, and finds the instructions
+// on which the block's own branches land.
+#pragma once
+
+#include "cpu/code_address.h"
+
+#include <optional>
+#include <span>
+
+constexpr u32 MAX_BLOCK_INSTRUCTIONS = 8192;
+constexpr u32 MAX_BLOCK_EXITS = 256;
+
+struct InsnRecord {
+    u32 address;
+    u32 word;
+    bool is_branch_target;
+    const u32* host_code; // filled in by the second pass
+};
+
+// What an instruction does to the flow of control.
+struct Flow {
+    bool ends = false; // the next instruction is not expected to follow it
+    std::optional<CodeAddress> target = {};
+};
+
+using FlowOf = Flow (*)(u32 address, u32 word, u32 previous_word);
+
+// At least one instruction and at most `max_instructions`. The records last until the next scan.
+std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of);
+
+// The game table asks that every block ends before this address.
+bool is_gate(u32 address);

@@ -1,0 +1,228 @@
+// The C++ half of the stubs. A service finds the register file complete and may change all of it. It answers
+// through its StubCall: by leaving `resume` alone it returns into the block that called.
+#include "cpu/execution.h"
+
+#include "core/bus.h"
+#include "core/host.h"
+#include "core/memory.h"
+#include "core/timing.h"
+#include "cpu/block_lookup.h"
+#include "cpu/cache_flush.h"
+#include "cpu/code_cache.h"
+#include "cpu/guest_state.h"
+#include "cpu/jump_cache.h"
+#include "cpu/stub_layout.h"
+
+#include <utility>
+
+static_assert(FRAME_PC == FRAME_SLOT(SLOT_PC) && FRAME_CPSR == FRAME_SLOT(SLOT_CPSR));
+static_assert(FRAME_SIZE == FRAME_SLOT(SLOT_COUNT));
+static_assert(STUB_THUMB_BIT == PSR_THUMB);
+static_assert(STUB_PAGE_SHIFT == GUEST_PAGE_SHIFT && 1 << STUB_PAGE_INDEX_BITS == GUEST_PAGE_COUNT);
+static_assert(STUB_TAG_DISTANCE == RAM_TAG_DISTANCE);
+static_assert(STUB_ALERT_CODE_WRITTEN == ALERT_CODE_WRITTEN);
+
+// Host r0, r1, ip and lr at the call of a stub. It lies at the start of the host frame.
+struct StubCall {
+    u32 r0;
+    u32 r1;
+    s32 cycle_counter; // the complement of the cycles left, counting up
+    const u32* resume; // null leaves translated code
+
+    u32 take_data_word() { return *resume++; }
+};
+
+namespace {
+
+constexpr u32 IRQ_ANY_DMA = IRQ_DMA0 * 0b1111;
+constexpr u32 IRQ_ENTRY_CPSR = PSR_IRQ_DISABLE | PSR_FIQ_DISABLE | PSR_MODE_IRQ;
+
+// A DMA run inside a store asked for an interrupt, which waits for the registers to be written back.
+bool interrupt_held;
+
+CodeAddress in_current_state(u32 address)
+{
+    return {address, guest_slot(SLOT_CPSR) & PSR_THUMB ? InstructionSet::Thumb : InstructionSet::Arm};
+}
+
+void leave_translated_code(StubCall& call)
+{
+    move_register_file(register_file);
+    call.resume = nullptr;
+}
+
+void resume_at(StubCall& call, u32 address)
+{
+    if (guest_ended)
+        return leave_translated_code(call);
+
+    // An interrupt's entry clears the flags in the slot, but its handler starts with those it interrupted.
+    if (address == VECTOR_IRQ && guest_slot(SLOT_CPSR) == IRQ_ENTRY_CPSR)
+        guest_slot(SLOT_CPSR) |= current_spsr() & PSR_FLAGS;
+
+    const CodeAddress target = in_current_state(address);
+    call.resume = target.set == InstructionSet::Arm ? lookup_arm_block(address) : lookup_thumb_block(address);
+    if (call.resume)
+        return remember_jump(target, call.resume);
+    leave_translated_code(call);
+    host_guest_stopped();
+}
+
+// SLOT_PC must say where the guest is going. Returns whether it still is, in the same translated code.
+bool run_events(StubCall& call)
+{
+    const bool was_held = std::exchange(interrupt_held, false);
+    if (was_held)
+        request_interrupt(io16(REG_IF) & IRQ_ANY_DMA);
+    call.cycle_counter = ~system_run_events();
+    return !was_held && !guest_slot(SLOT_PC_CHANGED) && !code_was_flushed;
+}
+
+void run_events_before_branch(StubCall& call, u32 target)
+{
+    guest_slot(SLOT_PC) = target;
+    if (!run_events(call))
+        resume_at(call, guest_slot(SLOT_PC));
+}
+
+// Jumps test the budget as branches do, or a loop made of them would never reach the timing loop.
+void jump_to(StubCall& call, u32 target)
+{
+    if (call.cycle_counter < 0)
+        return resume_at(call, target);
+    guest_slot(SLOT_PC) = aligned(in_current_state(target)).address;
+    run_events(call);
+    resume_at(call, guest_slot(SLOT_PC));
+}
+
+u32 merged(u32 old_value, u32 value, u32 mask)
+{
+    return (old_value & ~mask) | (value & mask);
+}
+
+// The user mode's registers are in the register file for as long as this object lives.
+class UserBank {
+public:
+    UserBank() { cpu_switch_mode(MODE_USER); }
+    ~UserBank() { cpu_switch_mode(mode_index); }
+
+private:
+    const u32 mode_index = guest_slot(SLOT_MODE_INDEX);
+};
+
+} // namespace
+
+extern "C" {
+
+void stub_enter(u32 budget);
+
+void serve_entry(StubCall& call)
+{
+    move_register_file(reinterpret_cast<u32*>(&call) + FRAME_REGISTER_FILE / sizeof(u32));
+    guest_ended = false;
+    interrupt_held = false;
+
+    // A state can have been saved while the guest was waiting for an interrupt.
+    if (guest_slot(SLOT_HALT_STATE) != CPU_RUNNING)
+        run_events(call);
+    resume_at(call, guest_slot(SLOT_PC));
+}
+
+void serve_branch_timeout(StubCall& call)
+{
+    run_events_before_branch(call, call.resume[-2]);
+}
+
+void serve_idle_branch(StubCall& call)
+{
+    run_events_before_branch(call, call.take_data_word());
+}
+
+void serve_jump(StubCall& call)
+{
+    jump_to(call, call.r0);
+}
+
+void serve_exception_return(StubCall& call)
+{
+    guest_slot(SLOT_CPSR) = current_spsr();
+    jump_to(call, after_exception_return(call.r0));
+}
+
+// MSR cannot change the state, so the T bit must go on telling the truth about it.
+void serve_write_cpsr(StubCall& call)
+{
+    const u32 mask = call.r1 & ~PSR_THUMB;
+    const u32 value = merged(guest_slot(SLOT_CPSR), call.r0, mask);
+    if (const u32 vector = after_cpsr_write(value, mask, call.take_data_word()))
+        resume_at(call, vector);
+}
+
+void serve_write_spsr(StubCall& call)
+{
+    current_spsr() = merged(current_spsr(), call.r0, call.r1);
+}
+
+void serve_read_spsr(StubCall& call)
+{
+    call.r0 = current_spsr();
+}
+
+void serve_read_user_register(StubCall& call)
+{
+    const UserBank user_bank;
+    call.r1 = guest_slot(call.r1);
+}
+
+void serve_write_user_register(StubCall& call)
+{
+    const UserBank user_bank;
+    guest_slot(call.r1) = call.r0;
+}
+
+void serve_swi(StubCall& call)
+{
+    const u32 cpsr = guest_slot(SLOT_CPSR);
+    cpu_switch_mode(MODE_SUPERVISOR);
+    current_spsr() = cpsr;
+    guest_slot(SLOT_LR) = call.take_data_word();
+    guest_slot(SLOT_CPSR) = (cpsr & ~(PSR_MODE | PSR_THUMB)) | PSR_IRQ_DISABLE | PSR_MODE_SUPERVISOR;
+    bios_map_readable();
+}
+
+// Not a service: the register file is incomplete here, so no interrupt may be entered. The result also
+// reports what an unchecked store before this one had to leave pending.
+StoreAlert store_through_bus(u32 address, u32 value, StoreAlert (*bus_write)(u32, u32))
+{
+    const u32 cpsr = guest_slot(SLOT_CPSR);
+    guest_slot(SLOT_CPSR) = cpsr | PSR_IRQ_DISABLE;
+    const StoreAlert alert = bus_write(address, value);
+    guest_slot(SLOT_CPSR) = cpsr;
+
+    interrupt_held |= alert == ALERT_IRQ;
+    if (interrupt_held)
+        return ALERT_IRQ;
+    return alert == ALERT_NONE && code_was_flushed ? ALERT_CODE_WRITTEN : alert;
+}
+
+// After a store, SLOT_PC is the address of the next instruction.
+void serve_store_alert(StubCall& call)
+{
+    run_events(call);
+    resume_at(call, guest_slot(SLOT_PC));
+}
+
+void serve_code_written(StubCall& call)
+{
+    flush_ram_cache();
+    resume_at(call, guest_slot(SLOT_PC));
+}
+}
+
+void enter_translated_code(u32 budget)
+{
+    if (make_caches_executable())
+        stub_enter(budget);
+    else
+        host_guest_stopped();
+}

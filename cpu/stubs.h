@@ -1,0 +1,60 @@
+// The hand-written routines that translated code calls (glue_stubs.S, jump_stubs.S, memory_stubs.S).
+//
+// Arguments go in r0 and r1 and a result comes back in r0. Some stubs take a guest address from a data word
+// behind the call, and return behind that word. A stub keeps r9, sp and the flags, and may change r0-r2, r10,
+// fp and lr. Any stub that can reach the core may go on in another block in place of returning.
+#pragma once
+
+extern "C" {
+
+// Direct branches. These run the timing loop: the first pair finds the branch's target in the word before the
+// call, the second in its data word.
+void stub_branch_timeout_arm();
+void stub_branch_timeout_thumb();
+void stub_idle_branch_arm();
+void stub_idle_branch_thumb();
+
+// Called in place of the final branch of those two exits, for as long as it is not linked to a block.
+void stub_unlinked_branch_arm();
+void stub_unlinked_branch_thumb();
+void stub_unlinked_idle_arm();
+void stub_unlinked_idle_thumb();
+
+// Jumps to the guest address in r0.
+void stub_jump_arm();
+void stub_jump_thumb();
+void stub_bx_from_arm();
+void stub_bx_from_thumb();
+void stub_exception_return();
+
+// The writes take the value and a field mask; the data word of the first is the instruction's address.
+void stub_write_cpsr();
+void stub_write_spsr();
+void stub_read_spsr();
+
+// The user mode's register number r1: read into r1 with r0 kept, or written from r0.
+void stub_read_user_register();
+void stub_write_user_register();
+
+// The data word is the return address. Both come back in ARM state.
+void stub_swi_arm();
+void stub_swi_thumb();
+
+void stub_bios_div_arm();
+void stub_bios_div_thumb();
+
+// The data word is the program counter as the load sees it.
+void stub_load_u8();
+void stub_load_s8();
+void stub_load_u16();
+void stub_load_s16();
+void stub_load32();
+
+// The data word is the address of the next instruction.
+void stub_store8();
+void stub_store16();
+void stub_store32();
+
+// For the words of a block transfer: it has no data word, tests no code tags and always returns.
+void stub_store32_nocheck();
+}

@@ -1,0 +1,85 @@
+// A guest Thumb instruction: its form and its fields, by name.
+#pragma once
+
+#include "cpu/assembler.h"
+#include "cpu/block_scan.h"
+
+enum class ThumbForm {
+    ShiftByImmediate,
+    AddSubtract,
+    ImmediateOperation,
+    AluOperation,
+    HighAdd,
+    HighCompare,
+    HighMove,
+    BranchExchange,
+    AddressFromPc,
+    AddressFromSp,
+    AdjustSp,
+    LoadPcRelative,
+    RegisterOffsetTransfer,
+    WordTransfer,
+    ByteTransfer,
+    HalfwordTransfer,
+    SpRelativeTransfer,
+    Push,
+    Pop,
+    StoreMultiple,
+    LoadMultiple,
+    ConditionalBranch,
+    Branch,
+    CallFirstHalf,
+    CallSecondHalf,
+    SoftwareInterrupt,
+    Undefined, // does nothing
+};
+
+struct ThumbInsn {
+    u32 address;
+    u32 word;
+
+    ThumbForm form() const;
+
+    // What r15 reads as, and what it counts as in an address.
+    u32 pc() const { return address + 4; }
+    u32 word_aligned_pc() const { return pc() & ~3u; }
+
+    // Registers: Rs is also the base of a transfer, and Rn its index.
+    u32 rd() const { return bits(word, 0, 3); }
+    u32 rs() const { return bits(word, 3, 3); }
+    u32 rn() const { return bits(word, 6, 3); }
+    u32 rd_high() const { return bits(word, 8, 3); }
+    u32 any_rd() const { return bit(word, 7) << 3 | rd(); }
+    u32 any_rs() const { return bits(word, 3, 4); }
+
+    u32 imm3() const { return bits(word, 6, 3); }
+    u32 imm5() const { return bits(word, 6, 5); }
+    u32 imm7() const { return bits(word, 0, 7); }
+    u32 imm8() const { return bits(word, 0, 8); }
+    u32 imm11() const { return bits(word, 0, 11); }
+
+    // What each form does.
+    Shift shift() const { return Shift(bits(word, 11, 2)); }
+    bool subtracts() const { return bit(word, 9); }
+    bool has_imm3() const { return bit(word, 10); }
+    u32 immediate_operation() const { return bits(word, 11, 2); }
+    u32 alu_operation() const { return bits(word, 6, 4); }
+    bool lowers_sp() const { return bit(word, 7); }
+    u32 transfer_operation() const { return bits(word, 9, 3); }
+    bool is_load() const { return bit(word, 11); }
+    u32 register_list() const { return bits(word, 0, 8); }
+    bool lists_lr_or_pc() const { return bit(word, 8); }
+    Condition condition() const { return Condition(bits(word, 8, 4)); }
+
+    // Of B, with or without a condition.
+    CodeAddress branch_target() const;
+
+    // BL is two instructions: the first leaves this in the link register, and the second adds the rest.
+    u32 call_base() const { return pc() + sign_extend(imm11() << 12, 23); }
+    u32 call_offset() const { return imm11() * 2; }
+};
+
+bool form_a_call(ThumbInsn first, ThumbInsn second);
+CodeAddress call_target(ThumbInsn first, ThumbInsn second);
+
+Flow thumb_flow(u32 address, u32 word, u32 previous_word);
