@@ -1,0 +1,17 @@
+// The "Sound Setting" dialog.
+#pragma once
+
+#include "app/setting_dialog.h"
+
+class CWndSoundSetting final : public CSettingDialog {
+public:
+    ~CWndSoundSetting() override { DestroyControls(); }
+
+    int DestroyControls() override;
+    int PreTranslate(const MSG* msg) override;
+    int Apply() override;
+    int OnCreate(WPARAM, LPARAM) override;
+    int OnSize(WPARAM, LPARAM) override;
+
+    CCheckBox* ckb_sound_open = nullptr;
+};
