@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/file.h"
+#include "core/state_fields.h"
 #include "core/types.h"
 
 constexpr u32 BACKUP_SIZE = 128 * KB;
@@ -56,6 +57,18 @@ void backup_reset();
 // SRAM and flash, at an offset below BACKUP_WINDOW_SIZE.
 u32 backup_read_byte(u32 offset);
 void backup_write_byte(u32 offset, u32 value);
+
+// Takes the kind from the length of the file that has just been read into `backup_buffer`.
+void backup_adopt_file(u64 length);
+
+// How much of `backup_buffer` belongs in the file.
+u32 backup_file_length();
+
+// All but `eeprom_command`, which has a place of its own in the file.
+void backup_state_fields(StateFields& state);
+
+// A state must not undo what is known of the cartridge, or saves made since would be left out of the file.
+void backup_state_loaded(const BackupState& before);
 
 // Whether `backup_file_load` will succeed. Touches nothing.
 FileResult backup_file_check(const std::string& path);

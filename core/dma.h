@@ -26,6 +26,11 @@ struct DmaChannel {
 
 extern DmaChannel dma_channels[DMA_CHANNEL_COUNT];
 
+constexpr u32 dma_control_register(unsigned index)
+{
+    return REG_DMA0CNT_H + index * DMA_REG_STRIDE;
+}
+
 void dma_reset();
 
 StoreAlert dma_write_control(unsigned index, u32 value);

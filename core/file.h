@@ -36,6 +36,9 @@ public:
     // Fails unless all `size` bytes arrive.
     FileResult read(u32 offset, void* data, u32 size) const;
 
+    // Reads the first `size` bytes only to learn whether they can be read.
+    FileResult check_readable(u32 size) const;
+
     u64 length() const { return file_length; }
 
     // Whether `open` failed for no other reason than that there is no such file.

@@ -131,6 +131,7 @@ constexpr u32 DISPSTAT_VCOUNT_MATCH = 0x04;
 constexpr u32 DISPSTAT_VBLANK_IRQ = 0x08;
 constexpr u32 DISPSTAT_HBLANK_IRQ = 0x10;
 constexpr u32 DISPSTAT_VCOUNT_IRQ = 0x20;
+constexpr u32 DISPSTAT_VCOUNT_SETTING = 0xFF00;
 
 // DMAnCNT_H.
 constexpr u32 DMA_CONTROL_DEST_STEP = 0x0060;
@@ -172,3 +173,6 @@ constexpr u32 KEY_DOWN = 0x080;
 constexpr u32 KEY_R = 0x100;
 constexpr u32 KEY_L = 0x200;
 constexpr u32 KEY_ALL = 0x3FF;
+
+constexpr u32 KEYCNT_IRQ = 0x4000;
+constexpr u32 KEYCNT_ALL_SELECTED = 0x8000; // rather than any of them

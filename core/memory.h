@@ -100,9 +100,13 @@ constexpr u16 colour_to_rgb565(u32 colour)
     return u16(bits(colour, 0, 5) << 11 | bits(colour, 5, 5) << 6 | bits(colour, 10, 6));
 }
 
-inline void palette_store(u32 address, u16 colour)
+// An aligned halfword or word.
+template <class Unit>
+inline void palette_store(u32 address, Unit colours)
 {
     const u32 offset = address % PALETTE_SIZE;
-    halfword_at(palette_area + offset) = colour;
-    palette_rgb565[offset / 2] = colour_to_rgb565(colour);
+    store_unit(palette_area + offset, colours);
+    palette_rgb565[offset / 2] = colour_to_rgb565(colours);
+    if constexpr (sizeof(Unit) == 4)
+        palette_rgb565[offset / 2 + 1] = colour_to_rgb565(colours >> 16);
 }

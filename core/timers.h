@@ -1,8 +1,8 @@
 // The four timers. The first two also pace the sound FIFOs.
 #pragma once
 
+#include "core/hardware.h"
 #include "core/state_fields.h"
-#include "core/types.h"
 
 constexpr unsigned TIMER_COUNT = 4;
 
@@ -25,7 +25,15 @@ struct TimerChannel {
 
 extern TimerChannel timer_channels[TIMER_COUNT];
 
+constexpr u32 timer_control_register(unsigned index)
+{
+    return REG_TM0CNT_H + index * TIMER_REG_STRIDE;
+}
+
 void timers_reset();
+
+// What the guest last wrote as the reload. It is not in the I/O block, where that offset shows the counter.
+u32 timer_reload_value(unsigned index);
 
 void timer_write_reload(unsigned index, u32 value);
 void timer_write_control(unsigned index, u32 value);

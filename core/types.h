@@ -65,3 +65,18 @@ inline u32 word_at(const u8* bytes)
 {
     return *reinterpret_cast<const aliased_u32*>(bytes);
 }
+
+// The same for code that is written once for every width.
+template <class Unit>
+inline Unit load_unit(const u8* bytes)
+{
+    Unit value;
+    __builtin_memcpy(&value, __builtin_assume_aligned(bytes, sizeof value), sizeof value);
+    return value;
+}
+
+template <class Unit>
+inline void store_unit(u8* bytes, Unit value)
+{
+    __builtin_memcpy(__builtin_assume_aligned(bytes, sizeof value), &value, sizeof value);
+}

@@ -1,0 +1,160 @@
+#include "core/timers.h"
+
+#include "core/memory.h"
+#include "core/timing.h"
+#include "sound/sound.h"
+
+#include <algorithm>
+
+TimerChannel timer_channels[TIMER_COUNT];
+
+namespace {
+
+constexpr u32 COUNTER_RANGE = 0x10000;
+constexpr u32 timer_prescale_shifts[] = {0, 6, 8, 10};
+
+constexpr unsigned FIFO_TIMER_COUNT = 2;
+constexpr s32 MIN_FIFO_STEP = 256; // the least that `fifo_step_of` gives
+
+aliased_u16& counter_register(unsigned index)
+{
+    return io16(REG_TM0CNT_L + index * TIMER_REG_STRIDE);
+}
+
+u32 period_of(const TimerChannel& timer)
+{
+    return timer.reload << timer.prescale_shift;
+}
+
+s32 fifo_step_of(const TimerChannel& timer)
+{
+    const u32 scaled_period = period_of(timer) * sound_rate;
+    return s32(double(CYCLES_PER_SECOND) / scaled_period * 65536.0);
+}
+
+// A count that has fallen behind may go on falling, so it wraps.
+void add_to_count(TimerChannel& timer, u32 amount)
+{
+    timer.count = s32(u32(timer.count) + amount);
+}
+
+void start(unsigned index, u32 control)
+{
+    TimerChannel& timer = timer_channels[index];
+    timer.prescale_shift = timer_prescale_shifts[get_field(control, TIMER_CONTROL_PRESCALE)];
+    timer.status = control & TIMER_CONTROL_COUNT_UP ? TIMER_COUNTING_UP : TIMER_RUNNING;
+    timer.irq_enable = get_field(control, TIMER_CONTROL_IRQ);
+    timer.count = period_of(timer);
+    counter_register(index) = timer_reload_value(index);
+    cycles_to_event = std::min(cycles_to_event, period_of(timer));
+
+    if (index >= FIFO_TIMER_COUNT)
+        return;
+    timer.fifo_step = fifo_step_of(timer);
+    for (u32 fifo = 0; fifo < FIFO_COUNT; ++fifo) {
+        if (bit(timer.fifo_flags, fifo))
+            fifo_catch_up(fifo);
+    }
+}
+
+// Returns the interrupt that it raises, if any.
+u32 overflow(unsigned index)
+{
+    TimerChannel& timer = timer_channels[index];
+    const u32 interrupt = timer.irq_enable ? IRQ_TIMER0 << index : 0;
+
+    const unsigned above = index + 1;
+    if (above < TIMER_COUNT && timer_channels[above].status == TIMER_COUNTING_UP) {
+        add_to_count(timer_channels[above], -1);
+        counter_register(above) = -u32(timer_channels[above].count);
+    }
+    if (index < FIFO_TIMER_COUNT) {
+        for (u32 fifo = 0; fifo < FIFO_COUNT; ++fifo) {
+            if (bit(timer.fifo_flags, fifo))
+                fifo_timer_overflow(timer.fifo_step, fifo);
+        }
+    }
+    add_to_count(timer, period_of(timer));
+    return interrupt;
+}
+
+bool is_valid(const TimerChannel& timer, unsigned index)
+{
+    const bool paces_fifos = index < FIFO_TIMER_COUNT && timer.status != TIMER_STOPPED;
+    return timer.status <= TIMER_COUNTING_UP && timer.reload >= 1 && timer.reload <= COUNTER_RANGE &&
+           std::ranges::count(timer_prescale_shifts, timer.prescale_shift) &&
+           (!paces_fifos || timer.fifo_step >= MIN_FIFO_STEP);
+}
+
+} // namespace
+
+void timers_reset()
+{
+    for (TimerChannel& timer : timer_channels) {
+        timer.status = TIMER_STOPPED;
+        timer.reload = COUNTER_RANGE;
+        timer.stop_stamp = 0;
+    }
+    timer_channels[0].fifo_flags = TIMER_FEEDS_FIFO_A | TIMER_FEEDS_FIFO_B;
+    timer_channels[1].fifo_flags = 0;
+}
+
+u32 timer_reload_value(unsigned index)
+{
+    return COUNTER_RANGE - timer_channels[index].reload;
+}
+
+void timer_write_reload(unsigned index, u32 value)
+{
+    TimerChannel& timer = timer_channels[index];
+    timer.reload = COUNTER_RANGE - value;
+    if (index < FIFO_TIMER_COUNT)
+        timer.fifo_step = fifo_step_of(timer);
+}
+
+void timer_write_control(unsigned index, u32 value)
+{
+    TimerChannel& timer = timer_channels[index];
+    const bool enable = value & TIMER_CONTROL_ENABLE;
+    if (enable && timer.status == TIMER_STOPPED) {
+        start(index, value);
+    } else if (!enable && timer.status != TIMER_STOPPED) {
+        timer.status = TIMER_STOPPED;
+        timer.stop_stamp = total_cycles;
+    }
+    io16(timer_control_register(index)) = value;
+}
+
+u32 timers_advance(u32 cycles)
+{
+    u32 interrupts = 0;
+#pragma GCC unroll 4
+    for (unsigned index = 0; index < TIMER_COUNT; ++index) {
+        TimerChannel& timer = timer_channels[index];
+        if (timer.status == TIMER_STOPPED)
+            continue;
+        if (timer.status == TIMER_RUNNING) {
+            add_to_count(timer, -cycles);
+            counter_register(index) = -u32(timer.count >> timer.prescale_shift);
+        }
+        if (timer.count <= 0)
+            interrupts |= overflow(index);
+    }
+    return interrupts;
+}
+
+u32 timers_next_overflow(u32 limit)
+{
+#pragma GCC unroll 4
+    for (const TimerChannel& timer : timer_channels) {
+        if (timer.status == TIMER_RUNNING && timer.count > 0)
+            limit = std::min<u32>(limit, timer.count);
+    }
+    return limit;
+}
+
+void timer_state_fields(StateFields& state)
+{
+    for (unsigned index = 0; index < TIMER_COUNT; ++index)
+        state.require(is_valid(state.field(timer_channels[index]), index));
+}
