@@ -47,6 +47,7 @@ struct InputEvent {
     Size size = {};
 
     bool is_keystroke() const { return kind == KeyDown || kind == KeyRepeat; }
+    bool is_key(int pressed) const { return kind == KeyDown && key == pressed; }
 };
 
 struct Font {

@@ -1,6 +1,8 @@
 #include "platform/module.h"
 
 #include "platform/code_page.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
 #include "platform/text.h"
 
 #include <filesystem>
@@ -38,6 +40,10 @@ struct Export {
 const Export EXPORTS[] = {
     {&core_library, u"CacheRangeFlush", FARPROC(cache_range_flush)},
     {&core_library, u"CacheSync", FARPROC(cache_sync)},
+    {&core_library, u"SetWindowsHookExW", FARPROC(SetWindowsHookExW)},
+    {&core_library, u"CallNextHookEx", FARPROC(CallNextHookEx)},
+    {&core_library, u"UnhookWindowsHookEx", FARPROC(UnhookWindowsHookEx)},
+    {&draw_library, u"DirectDrawCreate", FARPROC(DirectDrawCreate)},
 };
 
 bool is_loaded(HMODULE library)

@@ -1,0 +1,19 @@
+// SDL's events and the process's signals, as input events.
+#pragma once
+
+#include "platform/desktop.h"
+
+// Catches SIGINT, SIGTERM and SIGHUP for as long as it exists.
+class EventSource {
+public:
+    EventSource();
+    ~EventSource();
+
+    std::optional<InputEvent> next();
+
+private:
+    DWORD last_poll = 0;
+};
+
+// A window manager is free to ignore the window's minimum size.
+Size at_least_smallest_screen(Size size);
