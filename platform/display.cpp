@@ -18,7 +18,10 @@ constexpr nanoseconds LONGEST_CATCH_UP = 4 * FRAME_TIME;
 
 class Surface final : public IDirectDrawSurface {
 public:
-    explicit Surface(Size size) : size(size), pixels(size.width * size.height) { take_screen(pixels.data(), size); }
+    explicit Surface(Size size) : size(size), pixels(size.width * size.height)
+    {
+        take_screen(pixels.data(), size);
+    }
 
     HRESULT Lock(const RECT* area, DDSURFACEDESC* description, DWORD flags, HANDLE event) override;
     HRESULT Unlock(const RECT* area) override;
@@ -80,7 +83,8 @@ DWORD Surface::Release()
 class DirectDraw final : public IDirectDraw {
 public:
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
-    HRESULT CreateSurface(const DDSURFACEDESC* description, IDirectDrawSurface** surface, void* outer) override;
+    HRESULT CreateSurface(const DDSURFACEDESC* description, IDirectDrawSurface** surface,
+                          void* outer) override;
     DWORD Release() override;
 
 private:

@@ -162,7 +162,9 @@ void FileDialog::open_selection()
 void FileDialog::choose(const fs::path& file)
 {
     const std::u16string path = to_utf16(file.native());
-    const auto refuse = [](const WCHAR* reason) { MessageBoxW(nullptr, reason, u"Cannot open this file", MB_OK); };
+    const auto refuse = [](const WCHAR* reason) {
+        MessageBoxW(nullptr, reason, u"Cannot open this file", MB_OK);
+    };
     if (path.size() >= capacity)
         return refuse(u"Its path is too long. Move it, or give it a shorter name.");
     if (to_utf8(path) != file.native())

@@ -18,10 +18,10 @@ struct KeyCap {
 
 constexpr std::u16string_view SHIFTED_DIGITS = u")!@#$%^&*(";
 constexpr KeyCap SYMBOL_KEYS[] = {
-    {VK_SPACE, ' ', ' '},     {VK_MULTIPLY, '*', '*'},   {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},
-    {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},     {VK_SEMICOLON, ';', ':'}, {VK_EQUAL, '=', '+'},
-    {VK_COMMA, ',', '<'},     {VK_HYPHEN, '-', '_'},     {VK_PERIOD, '.', '>'},    {VK_SLASH, '/', '?'},
-    {VK_BACKQUOTE, '`', '~'}, {VK_BACKSLASH, '\\', '|'}, {VK_LBRACKET, '[', '{'},  {VK_RBRACKET, ']', '}'},
+    {VK_SPACE, ' ', ' '},       {VK_MULTIPLY, '*', '*'},   {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},
+    {VK_DECIMAL, '.', '.'},     {VK_DIVIDE, '/', '/'},     {VK_SEMICOLON, ';', ':'}, {VK_EQUAL, '=', '+'},
+    {VK_COMMA, ',', '<'},       {VK_HYPHEN, '-', '_'},     {VK_PERIOD, '.', '>'},    {VK_SLASH, '/', '?'},
+    {VK_BACKQUOTE, '`', '~'},   {VK_BACKSLASH, '\\', '|'}, {VK_LBRACKET, '[', '{'},  {VK_RBRACKET, ']', '}'},
     {VK_APOSTROPHE, '\'', '"'},
 };
 

@@ -55,7 +55,8 @@ private:
 };
 
 MessageBox::MessageBox(std::u16string_view text, std::u16string_view caption, UINT type)
-    : text(text), caption(caption), choices(type & MB_YESNO ? std::span<const Choice>(YES_NO_CHOICES) : OK_CHOICES),
+    : text(text), caption(caption),
+      choices(type & MB_YESNO ? std::span<const Choice>(YES_NO_CHOICES) : OK_CHOICES),
       focused(type & MB_DEFBUTTON2 ? count() - 1 : 0), chosen(count() - 1)
 {
     MessageBox::screen_resized();

@@ -63,7 +63,8 @@ bool is_queued(const WAVEHDR* header)
 
 void finish_blocks(std::uint64_t bytes_played)
 {
-    for (auto& blocks = device->blocks; !blocks.empty() && blocks.front().end <= bytes_played; blocks.pop_front())
+    for (auto& blocks = device->blocks; !blocks.empty() && blocks.front().end <= bytes_played;
+         blocks.pop_front())
         blocks.front().header->dwFlags |= WHDR_DONE;
 }
 

@@ -67,7 +67,8 @@ ATOM RegisterClassW(const WNDCLASSW* window_class)
         find_class(window_class->lpszClassName))
         return 0;
     const WNDPROC procedure = window_class->lpfnWndProc;
-    classes.push_back({window_class->lpszClassName, [=] { return std::make_shared<ProgramWindow>(procedure); }});
+    classes.push_back(
+        {window_class->lpszClassName, [=] { return std::make_shared<ProgramWindow>(procedure); }});
     return ATOM(classes.size());
 }
 

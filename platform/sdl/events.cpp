@@ -47,7 +47,8 @@ std::optional<InputEvent> translate_window_event(const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        return InputEvent{.kind = InputEvent::Resized, .size = at_least_smallest_screen({event.data1, event.data2})};
+        return InputEvent{.kind = InputEvent::Resized,
+                          .size = at_least_smallest_screen({event.data1, event.data2})};
     case SDL_WINDOWEVENT_EXPOSED: return InputEvent{InputEvent::Exposed};
     case SDL_WINDOWEVENT_FOCUS_LOST: return InputEvent{InputEvent::FocusLost};
     default: return std::nullopt;
@@ -61,7 +62,8 @@ std::optional<InputEvent> translate(const SDL_Event& event)
     case SDL_KEYUP: return translate_key(event.key);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return translate_button(event.button);
-    case SDL_MOUSEMOTION: return InputEvent{.kind = InputEvent::PointerMove, .point = {event.motion.x, event.motion.y}};
+    case SDL_MOUSEMOTION:
+        return InputEvent{.kind = InputEvent::PointerMove, .point = {event.motion.x, event.motion.y}};
     case SDL_MOUSEWHEEL: return InputEvent{.kind = InputEvent::Wheel, .wheel_steps = -event.wheel.y};
     case SDL_WINDOWEVENT: return translate_window_event(event.window);
     case SDL_QUIT: return InputEvent{InputEvent::Closed};
@@ -104,5 +106,6 @@ std::optional<InputEvent> EventSource::next()
 
 Size at_least_smallest_screen(Size size)
 {
-    return {std::max(size.width, SMALLEST_SCREEN_SIZE.width), std::max(size.height, SMALLEST_SCREEN_SIZE.height)};
+    return {std::max(size.width, SMALLEST_SCREEN_SIZE.width),
+            std::max(size.height, SMALLEST_SCREEN_SIZE.height)};
 }

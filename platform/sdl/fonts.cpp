@@ -39,7 +39,8 @@ TTF_Font* Fonts::face(Font font)
 {
     TTF_Font*& face = faces[{font.size, font.bold}];
     if (!face) {
-        face = TTF_OpenFont((folder + (font.bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf")).c_str(), font.size);
+        face = TTF_OpenFont((folder + (font.bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf")).c_str(),
+                            font.size);
         if (face)
             TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
     }

@@ -11,8 +11,8 @@ namespace {
 
 constexpr Uint16 FRAMES_PER_GULP = 1024;
 
-// SDL's audio thread takes the samples in gulps longer than a video frame. A game paced by those would judder,
-// so each gulp counts as played little by little, by the clock.
+// SDL's audio thread takes the samples in gulps longer than a video frame. A game paced by those would
+// judder, so each gulp counts as played little by little, by the clock.
 class SdlSpeaker : public Speaker {
 public:
     ~SdlSpeaker() override;
@@ -72,7 +72,8 @@ std::uint64_t SdlSpeaker::bytes_played()
 {
     const std::lock_guard lock(mutex);
     const std::uint64_t elapsed = duration_cast<microseconds>(steady_clock::now() - gulp_time).count();
-    return bytes_before_gulp + std::min<std::uint64_t>(elapsed * bytes_per_second / std::micro::den, gulp_size);
+    return bytes_before_gulp +
+           std::min<std::uint64_t>(elapsed * bytes_per_second / std::micro::den, gulp_size);
 }
 
 void SdlSpeaker::fill(std::span<Uint8> out)

@@ -95,8 +95,7 @@ void Canvas::stroke(Box box, std::span<const Vertex> path, float thickness, Pixe
 void Canvas::paint_text(const TextImage& text, POINT corner, Pixel colour)
 {
     const Box area = {corner.x, corner.y, text.size.width, text.size.height};
-    paint(area, colour,
-          [&](int x, int y) { return text.coverage[(y - area.y) * area.width + x - area.x]; });
+    paint(area, colour, [&](int x, int y) { return text.coverage[(y - area.y) * area.width + x - area.x]; });
 }
 
 void Canvas::copy(const Pixel* source, Size source_size)

@@ -57,7 +57,8 @@ DropDownList::DropDownList(HWND combo_box, Box field, const Items& items, int se
 void DropDownList::draw(Canvas& canvas) const
 {
     draw_card(canvas, card);
-    list.draw(canvas, [&](int row, Box box, Pixel ink) { draw_label(canvas, box, items[row], theme().font, ink); });
+    list.draw(canvas,
+              [&](int row, Box box, Pixel ink) { draw_label(canvas, box, items[row], theme().font, ink); });
 }
 
 void DropDownList::handle(const InputEvent& event)
@@ -107,9 +108,7 @@ LRESULT ComboBox::receive(UINT message, WPARAM wparam, LPARAM lparam)
         items.emplace_back(text_or_empty(reinterpret_cast<const WCHAR*>(lparam)));
         return LRESULT(items.size()) - 1;
     case CB_GETCURSEL: return selection;
-    case CB_SETCURSEL:
-        invalidate_screen();
-        return selection = has_item(int(wparam)) ? int(wparam) : CB_ERR;
+    case CB_SETCURSEL: invalidate_screen(); return selection = has_item(int(wparam)) ? int(wparam) : CB_ERR;
     case ITEM_CHOSEN: choose(int(wparam)); return 0;
     default: return Control::receive(message, wparam, lparam);
     }

@@ -30,7 +30,8 @@ FolderListing list_folder(const fs::path& folder, const std::string& pattern)
         std::error_code broken_link;
         if (entry->is_directory(broken_link))
             listing.entries.push_back({FolderEntry::Folder, name});
-        else if (entry->is_regular_file(broken_link) && fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+        else if (entry->is_regular_file(broken_link) &&
+                 fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
             listing.entries.push_back({FolderEntry::File, name});
     }
     listing.readable = !error;

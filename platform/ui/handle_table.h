@@ -1,4 +1,5 @@
-// Objects known by handles. A handle is a serial number that is never used again, so a stale one finds nothing.
+// Objects known by handles. A handle is a serial number that is never used again, so a stale one finds
+// nothing.
 #pragma once
 
 #include <cstdint>

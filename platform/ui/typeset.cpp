@@ -26,7 +26,8 @@ std::u16string_view take_line(std::u16string_view& text, Font font, int width)
     std::u16string_view line = text.substr(0, text.find(u'\n'));
     const std::u16string_view fitting = fitting_start(line, font, width);
     if (fitting.size() < line.size()) {
-        const std::size_t word_end = line[fitting.size()] == u' ' ? fitting.size() : fitting.find_last_of(u" /");
+        const std::size_t word_end =
+            line[fitting.size()] == u' ' ? fitting.size() : fitting.find_last_of(u" /");
         if (word_end != std::u16string_view::npos && word_end > 0)
             line = line.substr(0, word_end + (line[word_end] == u'/'));
         else

@@ -54,7 +54,10 @@ namespace {
 
 class RecordingSpeaker : public Speaker {
 public:
-    RecordingSpeaker(std::unique_ptr<Speaker> real, std::vector<char>& record) : real(std::move(real)), record(record) {}
+    RecordingSpeaker(std::unique_ptr<Speaker> real, std::vector<char>& record)
+        : real(std::move(real)), record(record)
+    {
+    }
 
     void queue(std::span<const char> samples) override
     {
