@@ -26,8 +26,8 @@ void draw_affine_background(unsigned bg, unsigned start, unsigned end, typename 
 
     draw_transparent(writer, start, run.start);
     walk.for_each_texel(run, [=](unsigned x, u32 u, u32 v) {
-        const u32 map_row = v / TILE_SIZE & (tiles_across - 1);
-        const u32 map_column = u / TILE_SIZE & (tiles_across - 1);
+        const u32 map_row = (v / TILE_SIZE) & (tiles_across - 1);
+        const u32 map_column = (u / TILE_SIZE) & (tiles_across - 1);
         const u32 tile = map[(map_row << map_shift) + map_column];
         draw_texel(writer, x, flags, tiles[(tile * TILE_SIZE + v % TILE_SIZE) * TILE_SIZE + u % TILE_SIZE]);
     });

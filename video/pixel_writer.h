@@ -28,8 +28,7 @@ struct PairForm : TopForm {
     static u32 cover(u32 old, u32 entry) { return make_field(PAIR_BENEATH, old) | entry; }
 };
 
-// The back-most layer of a span lays the backdrop where it is transparent; the others leave the line as it
-// is.
+// Where it is transparent, the back-most layer of a span lays the backdrop; the others change nothing.
 enum class Role { Base, Over };
 
 // A writer says what column x of its line becomes under an opaque texel and under a transparent one.
@@ -46,7 +45,7 @@ struct PixelWriter {
 
 // Value 0 is transparent; any other stands for the entry `first_entry + value`. The choice is made with a
 // mask, because a branch that follows the picture's detail cannot be predicted. A value has at most 8 bits,
-// so that shift is enough; a shift by 31 the compiler would turn back into a test.
+// so a shift by 8 makes the mask; the compiler would turn a shift by 31 back into a test.
 template <class Writer>
 [[gnu::always_inline]] inline void draw_texel(Writer writer, unsigned x, u32 first_entry, u32 value)
 {

@@ -24,7 +24,7 @@ public:
 
     u32 entry(u32 column) const
     {
-        const u32 block = column / SCREEN_BLOCK_TILES & (blocks_across - 1);
+        const u32 block = (column / SCREEN_BLOCK_TILES) & (blocks_across - 1);
         return halfword_at(entries + block * SCREEN_BLOCK_BYTES +
                            column % SCREEN_BLOCK_TILES * MAP_ENTRY_BYTES);
     }
@@ -37,7 +37,8 @@ private:
 template <unsigned depth>
 [[gnu::always_inline]] inline TileRow<depth> fetch_map_tile(u32 entry, u32 tiles, u32 y, u32 flags)
 {
-    const u32 row = y % TILE_SIZE ^ get_field(entry, MAP_VFLIP) * (TILE_SIZE - 1);
+    const u32 row_flip = get_field(entry, MAP_VFLIP) * (TILE_SIZE - 1);
+    const u32 row = (y % TILE_SIZE) ^ row_flip;
     const u32 offset = tiles + get_field(entry, MAP_TILE) * TILE_BYTES<depth> + row * TILE_ROW_BYTES<depth>;
     // Only 256-colour tiles can reach past the end of video memory. They are transparent there.
     if (depth == 8 && offset >= VRAM_SIZE)
