@@ -15,6 +15,9 @@ namespace {
 
 constexpr DWORD PATIENCE_MS = 60'000;
 
+// When the platform finds no event it first hands out a due WM_PAINT, and redraws only the next time.
+constexpr int POLLS_TO_SETTLE = 2;
+
 } // namespace
 
 // The SDL desktop, with scripted events added to its own and a record of what it was given.
@@ -47,7 +50,7 @@ private:
 
     std::unique_ptr<Desktop> real;
     std::vector<std::u16string> texts_drawn;
-    bool settled = false;
+    int idle_polls = 0;
 };
 
 namespace {
@@ -92,10 +95,9 @@ std::optional<InputEvent> ScriptedDesktop::play_script()
 {
     if (script.empty())
         return std::nullopt;
-    // The platform redraws when it finds no event, so a condition first lets it find none.
-    if (std::holds_alternative<Condition>(script.front()) && !std::exchange(settled, true))
+    if (std::holds_alternative<Condition>(script.front()) && idle_polls++ < POLLS_TO_SETTLE)
         return std::nullopt;
-    settled = false;
+    idle_polls = 0;
 
     // What a step adds to the script comes before the rest of it.
     auto rest = std::exchange(script, {});
