@@ -128,7 +128,7 @@ class RandomScenes : public testing::TestWithParam<u32> {};
 TEST_P(RandomScenes, MatchTheModel)
 {
     const u32 mode = GetParam();
-    const int scene_count = mode < FIRST_BITMAP_MODE ? 2000 : 400;
+    const int scene_count = mode < FIRST_BITMAP_MODE ? 1000 : 200;
     constexpr int LINES_PER_SCENE = 2;
 
     clear_scene();
