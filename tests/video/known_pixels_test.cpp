@@ -119,6 +119,15 @@ const Case CASES[] = {
      },
      0,
      {{0, BLUE}, {1, RED}}},
+    {"the bitmap modes have sprite tiles from 512 up",
+     [] {
+         io16(REG_DISPCNT) = 3 | DISPCNT_SPRITES;
+         set_sprite(0, 0, 0, 511);
+         set_sprite(1, 0, 8, 512);
+         std::memset(vram_area + SPRITE_TILES + 511 * 32, 0x11, 64);
+     },
+     0,
+     {{7, BLUE}, {8, GREEN}}},
     {"mode 5 is 160 pixels wide",
      [] {
          io16(REG_DISPCNT) = 5 | DISPCNT_BG2;
