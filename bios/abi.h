@@ -35,6 +35,9 @@ enum class BiosCall : u8 {
     MultiBoot = 0x25,
     HardReset = 0x26,
     CustomHalt = 0x27,
+    SoundDriverVSyncOff = 0x28,
+    SoundDriverVSyncOn = 0x29,
+    SoundGetJumpList = 0x2A,
 };
 
 // The top of internal work RAM belongs to the BIOS. These are offsets in that memory.
@@ -66,6 +69,11 @@ constexpr u32 packed_header(Packing kind, u32 size, u32 unit = 0)
 {
     return size << 8 | u32(kind) << 4 | unit;
 }
+
+// An LZ77 match is two bytes, high one first: its length less the minimum, then its distance less 1.
+constexpr u32 LZ77_DISTANCE_BITS = 12;
+constexpr u32 LZ77_MIN_LENGTH = 3;
+constexpr u32 LZ77_MAX_LENGTH = 18;
 
 // Scales and matrices have 8 fraction bits. An angle's full turn is 0x10000, of which the low byte is
 // ignored.
@@ -107,3 +115,5 @@ struct WaveData {
     u16 type, status;
     u32 frequency; // the rate at which the sample would sound key 180
 };
+
+constexpr u32 SOUND_JUMP_LIST_LENGTH = 36;

@@ -153,6 +153,27 @@ constexpr u32 TIMER_CONTROL_COUNT_UP = 0x04;
 constexpr u32 TIMER_CONTROL_IRQ = 0x40;
 constexpr u32 TIMER_CONTROL_ENABLE = 0x80;
 
+// DMAnCNT_H. Without a step or a start, a channel runs at once with both addresses rising.
+constexpr u32 DMACNT_DEST_STEP = 0x0060;
+constexpr u32 DMACNT_DEST_FIXED = 0x0040;
+constexpr u32 DMACNT_DEST_RELOAD = 0x0060;
+constexpr u32 DMACNT_SOURCE_STEP = 0x0180;
+constexpr u32 DMACNT_SOURCE_FIXED = 0x0100;
+constexpr u32 DMACNT_REPEAT = 0x0200;
+constexpr u32 DMACNT_WORDS = 0x0400;
+constexpr u32 DMACNT_START = 0x3000;
+constexpr u32 DMACNT_AT_VBLANK = 0x1000;
+constexpr u32 DMACNT_AT_HBLANK = 0x2000;
+constexpr u32 DMACNT_FOR_FIFO = 0x3000;
+constexpr u32 DMACNT_IRQ = 0x4000;
+constexpr u32 DMACNT_ENABLE = 0x8000;
+
+// TMnCNT_H
+constexpr u32 TMCNT_PRESCALE = 0x0003;
+constexpr u32 TMCNT_COUNT_UP = 0x0004;
+constexpr u32 TMCNT_IRQ = 0x0040;
+constexpr u32 TMCNT_ENABLE = 0x0080;
+
 // The bits of IE and IF.
 constexpr u32 IRQ_VBLANK = 0x0001;
 constexpr u32 IRQ_HBLANK = 0x0002;

@@ -71,3 +71,7 @@ enum : u32 { ROUTE_NONE, ROUTE_RIGHT, ROUTE_LEFT, ROUTE_BOTH };
 // SOUNDCNT_X
 constexpr u32 SOUND_STATUS = 0x000F; // bit n: channel n is sounding
 constexpr u32 SOUND_MASTER_ENABLE = 0x0080;
+
+// SOUNDBIAS
+constexpr u32 SOUNDBIAS_LEVEL = 0x03FF;
+constexpr u32 SOUNDBIAS_MIDDLE = 0x0200;
