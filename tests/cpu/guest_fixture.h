@@ -36,6 +36,9 @@ constexpr u32 EWRAM = region_start(REGION_EWRAM);
 constexpr u32 IWRAM = region_start(REGION_IWRAM);
 constexpr u32 ROM = region_start(REGION_ROM);
 
+// What `cmp r0, r0` leaves in the CPSR.
+constexpr u32 FLAG_Z_AND_C = 0x60000000;
+
 // A machine at the start of a blank cartridge.
 class GuestTest : public testing::Test {
 protected:

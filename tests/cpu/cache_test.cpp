@@ -1,0 +1,202 @@
+// Translated code is thrown away when it must be, and never run afterwards.
+#include "cpu/block_lookup.h"
+#include "cpu/cache_flush.h"
+#include "cpu/code_cache.h"
+#include "cpu/tarn_port.h"
+#include "lib/diag.h"
+#include "tests/cpu/guest_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr u32 ADD_1_TO_R0 = 0xE2800001;
+constexpr u32 ADD_16_TO_R0 = 0xE2800010;
+constexpr u32 RETURN = 0xE12FFF1E;
+constexpr u32 BRANCH_TO_NEXT = 0xEAFFFFFF;
+constexpr u32 BRANCH_TO_ITSELF = 0xEAFFFFFE;
+
+// stmeq sp, {r0-r12}: much host code, and no time spent in it while Z is clear.
+constexpr u32 BULK = 0x088D1FFF;
+
+class Caches : public GuestTest {
+protected:
+    static bool work_ram_is_untagged()
+    {
+        const auto is_untagged = [](const u8* page) {
+            return std::all_of(page - RAM_TAG_DISTANCE, page, [](u8 tag) { return tag == 0; });
+        };
+        for (u32 offset = 0; offset < EWRAM_SIZE; offset += GUEST_PAGE_SIZE) {
+            if (!is_untagged(ewram_byte(offset)))
+                return false;
+        }
+        return is_untagged(iwram_byte(0));
+    }
+};
+
+TEST_F(Caches, EveryKindOfStoreReplacesARoutineInAnyMirror)
+{
+    // Each calls the routine at r4, rewrites it through r5 with the word in r1, and calls it again.
+#define REWRITE(stores) ARM_GUEST("mov lr, pc; bx r4;" stores "; mov lr, pc; bx r4")
+    const GuestCode PROGRAMS[] = {
+        REWRITE("str r1, [r5]"),
+        REWRITE("strh r1, [r5]"),
+        REWRITE("strb r1, [r5]"),
+        REWRITE("stmda r5, {r0, r1}"),
+        REWRITE("swp r1, r1, [r5]; ldr r2, =0xE2800001; cmp r1, r2; bne ."),
+        REWRITE("str r1, [sp]; ldr r3, =0x040000D4; mov r2, sp; ldr r6, =0x84000001; stm r3, {r2, r5, r6}"),
+        REWRITE("str r1, [sp]; ldr r3, =0x040000D4; mov r2, sp; ldr r6, =0x84000001; stm r3, {r2, r5-r7}"),
+    };
+#undef REWRITE
+    const std::pair<u32, u32> MIRRORS[] = {{0x03FF8100, 0x03000100}, {0x02028000, 0x02FE8000}};
+    for (const GuestCode& code : PROGRAMS) {
+        for (const auto& [called, written] : MIRRORS) {
+            restart();
+            place_words(called, {ADD_1_TO_R0, RETURN});
+            r(1) = ADD_16_TO_R0;
+            r(4) = called;
+            r(5) = written;
+            run(code);
+            EXPECT_EQ(r(0), 17u) << "program " << &code - PROGRAMS << " at " << std::hex << called;
+        }
+    }
+}
+
+TEST_F(Caches, AStoreCanChangeTheVeryNextInstruction)
+{
+    run(THUMB_GUEST("adr r1, 1f; movs r2, #9; cmp r0, r0; strb r2, [r1]; 1: adds r0, #1"), IWRAM);
+    EXPECT_EQ(r(0), 9u);
+}
+
+TEST_F(Caches, AByteStoreNoticesABlockWhoseNumberHasAZeroByte)
+{
+    // Block numbers start at 0x101, so the 256th is 0x200.
+    place_words(IWRAM, {ADD_1_TO_R0, RETURN}, 256);
+    for (u32 block = 0; block < 256; ++block)
+        lookup_arm_block(IWRAM + 8 * block);
+    r(4) = IWRAM + 8 * 255;
+    ASSERT_EQ(halfword_at(iwram_byte(r(4)) - RAM_TAG_DISTANCE), 0x200);
+
+    run(ARM_GUEST("mov r1, #16; strb r1, [r4]; mov lr, pc; bx r4"));
+    EXPECT_EQ(r(0), 16u);
+}
+
+TEST_F(Caches, NoBranchLeadsIntoAnotherCacheAfterItsFlush)
+{
+    // A direct call from the BIOS into work RAM, which is then overwritten.
+    place_words(EWRAM, {ADD_1_TO_R0, RETURN});
+    r(1) = ADD_16_TO_R0;
+    r(2) = EWRAM;
+    place_words(0x1000, {0xEB7FFBFE, 0xE5821000, 0xE3500001, 0x0AFFFFFB, BRANCH_TO_ITSELF});
+    go_to(0x1000, InstructionSet::Arm); // 1: bl EWRAM; str r1, [r2]; cmp r0, #1; beq 1b
+    lookup_arm_block(EWRAM + 4);        // so that the routine will not be translated to the same place twice
+    run_frames();
+    EXPECT_EQ(r(0), 17u);
+
+    // A software interrupt from the cartridge, with the BIOS replaced in between.
+    restart();
+    place(VECTOR_SWI, ARM_GUEST("add r0, #1; movs pc, lr"));
+    lookup_arm_block(VECTOR_SWI + 4);
+    run(THUMB_GUEST("swi 5"));
+    place(VECTOR_SWI, ARM_GUEST("add r0, #16; movs pc, lr"));
+    flush_bios_cache();
+    run(THUMB_GUEST("swi 5"));
+    EXPECT_EQ(r(0), 17u);
+}
+
+TEST_F(Caches, AFlushInsideTheTimingLoopEndsTheRunningBlock)
+{
+    // At the vertical blank, DMA replaces the loop's branch.
+    place_words(EWRAM, {ADD_16_TO_R0});
+    run(ARM_GUEST(R"(
+        ldr r3, =0x040000D4
+        mov r4, #0x02000000
+        adr r5, 1f
+        ldr r6, =0x94000001
+        stm r3, {r4-r6}
+        b 2f
+        nop
+    2:  nop
+    1:  b 2b
+        b .
+    )"),
+        IWRAM);
+    EXPECT_EQ(r(0), 16u);
+}
+
+TEST_F(Caches, AFlushClearsTheTagsOfCodeInEveryMirrorAndPage)
+{
+    // Some lie lower in their memory than in the address space, and some run over a page's or a mirror's end.
+    for (u32 address : {0x03007000, 0x03008100, 0x0300FFFC, 0x02028000, 0x02050000, 0x0201FFFC, 0x02FFFFFC}) {
+        place_words(address, {ADD_1_TO_R0, ADD_1_TO_R0, RETURN});
+        lookup_arm_block(address);
+    }
+    ASSERT_FALSE(work_ram_is_untagged());
+    flush_ram_cache();
+    EXPECT_TRUE(work_ram_is_untagged());
+    EXPECT_EQ(word(0x02028000), ADD_1_TO_R0);
+}
+
+TEST_F(Caches, TheVariablesAtTheEndOfWorkRamAreNotTakenForCode)
+{
+    for (u32 stop : {IWRAM + 0x7FF0, EWRAM + 0x3FFF0}) {
+        lookup_thumb_block(stop - 4);
+        const u8* tags = read_page_map[page_of(stop)] + page_offset(stop) - RAM_TAG_DISTANCE;
+        EXPECT_EQ(halfword_at(tags - 2), 0xFFFF);
+        EXPECT_EQ(halfword_at(tags), 0);
+    }
+}
+
+TEST_F(Caches, ABlockIsTranslatedOnce)
+{
+    place_words(ROM, {RETURN});
+    const u32* code = lookup_arm_block(ROM);
+    const u32* cursor = code_cache(CACHE_ROM).cursor;
+    EXPECT_EQ(lookup_arm_block(ROM + 3), code);
+    EXPECT_EQ(code_cache(CACHE_ROM).cursor, cursor);
+}
+
+TEST_F(Caches, CodeOfAnySizeAndShapeRunsToItsEnd)
+{
+    const struct {
+        const char* shape;
+        u32 address;
+        std::initializer_list<u32> piece;
+        u32 count;
+    } CASES[] = {
+        {"a chain of linked blocks", ROM, {ADD_1_TO_R0, BRANCH_TO_NEXT}, 20000},
+        {"a chain larger than its cache", EWRAM, {BULK, BULK, ADD_1_TO_R0, BRANCH_TO_NEXT}, 3000},
+        {"one block larger than its cache", EWRAM, {BULK, BULK, BULK, ADD_1_TO_R0}, 2000},
+        {"the same in the BIOS", 0, {BULK, BULK, BULK, ADD_1_TO_R0}, 1000},
+        {"more exits than a block may have", ROM, {ADD_1_TO_R0, 0x0A001000}, 2000},
+    };
+    for (const auto& [shape, address, piece, count] : CASES) {
+        restart();
+        place_words(address, piece, count);
+        place_words(address + 4 * piece.size() * count, {BRANCH_TO_ITSELF});
+        go_to(address, InstructionSet::Arm);
+        run_frames(2);
+        EXPECT_EQ(r(0), count) << shape;
+    }
+}
+
+TEST_F(Caches, TheGlueReportsWhatItCannotDo)
+{
+    static std::string reports;
+    g_debug_callback = [](const char* text) { return int(reports.append(text).size()); };
+    const auto reported = [](int result, const std::string& condition) {
+        return result == 0 && std::exchange(reports, "").starts_with("assertion fail \"" + condition + "\"");
+    };
+    u32 words[2];
+
+    EXPECT_EQ(cache_flush_span(words, words + 2), 1);
+    EXPECT_TRUE(reported(cache_flush_span(words, words), "(end - begin) > 0"));
+    EXPECT_TRUE(reported(cache_functions_load(), "hIst == NULL"));
+    EXPECT_EQ(cache_functions_free(), 1);
+    EXPECT_TRUE(reported(cache_functions_free(), "hIst != NULL"));
+    EXPECT_TRUE(reported(cache_flush_range(words, sizeof words), "CacheRangeFlush"));
+    EXPECT_EQ(cache_functions_load(), 1);
+    g_debug_callback = nullptr;
+}
+
+} // namespace
