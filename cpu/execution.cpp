@@ -154,7 +154,8 @@ void serve_write_cpsr(StubCall& call)
 {
     const u32 mask = call.r1 & ~PSR_THUMB;
     const u32 value = merged(guest_slot(SLOT_CPSR), call.r0, mask);
-    if (const u32 vector = after_cpsr_write(value, mask, call.take_data_word()))
+    const u32 next_instruction = call.take_data_word() + instruction_size(InstructionSet::Arm);
+    if (const u32 vector = after_cpsr_write(value, mask, next_instruction))
         resume_at(call, vector);
 }
 

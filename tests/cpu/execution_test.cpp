@@ -48,13 +48,13 @@ TEST_F(Interrupts, TheHandlerStartsWithTheInterruptedFlagsAndReturnsToThumbCode)
     EXPECT_EQ((std::array{r(2), r(6), r(SLOT_CPSR)}), (std::array{7u, 8u, r(10)}));
 }
 
-TEST_F(Interrupts, AWaitingInterruptIsTakenWhenMsrAllowsIt)
+TEST_F(Interrupts, OneThatMsrLetsInReturnsToTheInstructionAfterIt)
 {
     allow(IRQ_TIMER0);
     io16(REG_IF) = IRQ_TIMER0;
-    r(SLOT_CPSR) |= PSR_IRQ_DISABLE;
-    run(ARM_GUEST("mov r2, r8; msr cpsr_c, #0x1F; mov r3, r8"));
-    EXPECT_EQ((std::array{r(2), r(3), r(11)}), (std::array{0u, 1u, ROM + 8}));
+    // Run a second time, the last MSR would read another mode's lr.
+    run(ARM_GUEST("msr cpsr_c, #0x93; mov lr, #0x1F; mov r2, r8; msr cpsr_c, lr; mov r3, r8"));
+    EXPECT_EQ((std::array{r(2), r(3), r(SLOT_CPSR)}), (std::array{0u, 1u, PSR_MODE_SYSTEM}));
 }
 
 TEST_F(Interrupts, AHaltLastsUntilTheInterrupt)
