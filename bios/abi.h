@@ -70,6 +70,11 @@ constexpr u32 packed_header(Packing kind, u32 size, u32 unit = 0)
     return size << 8 | u32(kind) << 4 | unit;
 }
 
+constexpr u32 unpacked_size(u32 header)
+{
+    return header >> 8;
+}
+
 // An LZ77 match is two bytes, high one first: its length less the minimum, then its distance less 1.
 constexpr u32 LZ77_DISTANCE_BITS = 12;
 constexpr u32 LZ77_MIN_LENGTH = 3;

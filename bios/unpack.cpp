@@ -16,7 +16,7 @@ bool in_bios(const u8* source)
 
 u32 plain_size(const u8* source)
 {
-    return in_bios(source) ? 0 : word_at(source) >> 8;
+    return in_bios(source) ? 0 : unpacked_size(word_at(source));
 }
 
 // A flag byte announces eight items, highest bit first: a plain byte, or a stretch of earlier output.

@@ -40,3 +40,9 @@ inline void dma_start(u32 channel, const void* source, volatile void* dest, u32 
     io32(REG_DMA0CNT_L + offset) = control << 16 | count;
     asm volatile("" ::: "memory");
 }
+
+// Copies whole words at once, on channel 3.
+inline void dma_copy(const void* source, volatile void* dest, u32 bytes)
+{
+    dma_start(3, source, dest, bytes / 4, DMACNT_ENABLE | DMACNT_WORDS);
+}

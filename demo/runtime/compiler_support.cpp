@@ -125,4 +125,12 @@ void* memset(void* dest, int value, std::size_t size)
     return dest;
 }
 
+std::size_t strlen(const char* text)
+{
+    std::size_t length = 0;
+    while (text[length])
+        length++;
+    return length;
+}
+
 } // extern "C"
