@@ -163,17 +163,13 @@ int CMainForm::PreTranslate(MSG* msg)
 void CMainForm::Tell(const std::string& text)
 {
     MessageBoxW(hwnd, to_utf16(text).c_str(), MESSAGE_CAPTION, MB_OK);
-    ReleaseLiftedButtons();
 }
 
 bool CMainForm::ConfirmLosingBackup(const std::string& failure, const std::string& action)
 {
     const std::string question =
         "The saved game could not be written.\n" + failure + "\n\n" + action + " anyway, and lose it?";
-    const int answer =
-        MessageBoxW(hwnd, to_utf16(question).c_str(), MESSAGE_CAPTION, MB_YESNO | MB_DEFBUTTON2);
-    ReleaseLiftedButtons();
-    return answer == IDYES;
+    return MessageBoxW(hwnd, to_utf16(question).c_str(), MESSAGE_CAPTION, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 int CMainForm::OnClose(WPARAM wparam, LPARAM)
@@ -208,6 +204,9 @@ int CMainForm::ConfigPath(CFileBase* file)
     REQUIRE(file);
     CTextBuffer folder;
     GetExeDir(&folder);
+    // An unknown folder must not turn into the root of the file system.
+    if (folder.GetSize() == 0)
+        folder.PutStrW(u".");
     UnicodeToGbInPlace(&folder);
     file->SetSize(0);
     file->StrCat(&folder);

@@ -72,8 +72,8 @@ public:
     int ToggleKeys(u32 keys);
     int TouchPad(int x, int y, int down);
     int ScreenToSurface(int* x, int* y);
-    // For after a menu or a dialog, which takes the releases too. It presses nothing: the Return that chose
-    // "Resume" is not meant for the game.
+    // For the end of a pause, in which releases may have gone to a dialog. It presses nothing: the Return
+    // that chose "Resume" is not meant for the game.
     void ReleaseLiftedButtons();
 
     // mainform_web.cpp
