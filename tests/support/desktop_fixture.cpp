@@ -86,7 +86,8 @@ std::optional<InputEvent> ScriptedDesktop::next_event()
     }
     if (timeGetTime() - last_progress > PATIENCE_MS) {
         ADD_FAILURE() << "The script is stuck. On the screen: " << testing::PrintToString(texts_shown);
-        script = {InputEvent{InputEvent::Signalled}};
+        // Asked to close, the application would end the process with the status of success.
+        std::abort();
     }
     return play_script();
 }

@@ -29,7 +29,7 @@ protected:
     void resize(Size size);
     // Runs once all the input before it has been handled and the screen shows the result.
     void then(std::function<void()> step);
-    // Holds up the rest of the script. If it is stuck for long, the test fails and the program is closed.
+    // Holds up the rest of the script. If it is stuck for long, the tests fail and end.
     void wait_until(std::function<bool()> condition);
 
     // Dispatches messages until the script has ended and the queue is empty. `pass` stands in for the plain
