@@ -1,0 +1,207 @@
+// The real executable on a real X display, used as a person would use it. It runs from a copy in a scratch
+// folder, because it keeps its settings beside itself.
+#include "core/backup.h"
+#include "tests/app/probe_view.h"
+#include "tests/app/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr POINT SCREEN{720, 480};
+constexpr u16 WHITE = 0xFFFF;
+
+// Ways through the menus.
+const std::string LOAD_ROM = "F1 Return ";
+const std::string KEYBOARD_SETTING = "F1 Down Right Return ";
+const std::string DISPLAY_SETTING = "F1 Down Right Down Return ";
+const std::string SOUND_SETTING = "F1 Down Right Down Down Return ";
+const std::string EXIT = "F1 Up Return";
+const std::string OK = "F1";
+
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy_file(KESTREL_PROGRAM, home.file("kestrel"));
+        for (const char* name : {"first.gba", "second.gba"})
+            fs::copy_file(TEST_CARTS "/button_probe.gba", games.file(name));
+        setenv("SDL_VIDEODRIVER", "x11", true);
+        setenv("SDL_AUDIODRIVER", "disk", true);
+        setenv("SDL_DISKAUDIOFILE", home.file("sound.raw").c_str(), true);
+        ASSERT_TRUE(display.start(SCREEN));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && kestrel)
+            ADD_FAILURE() << "Its output: " << output();
+    }
+
+    [[nodiscard]] bool launch()
+    {
+        // The last run's window must be gone first.
+        if (!eventually([this] { return !window_is_visible(); }))
+            return false;
+        kestrel.emplace(std::vector<std::string>{ARM_RUNNER, home.file("kestrel")}, games.path(),
+                        home.file("log"));
+        // There is no window manager to hand it the focus.
+        return shows_window() && display.xdotool("search --sync --name ^Kestrel$ windowfocus --sync");
+    }
+
+    [[nodiscard]] bool type(const std::string& keys) { return display.xdotool("key " + keys); }
+
+    [[nodiscard]] bool sees(const std::function<bool()>& condition)
+    {
+        return eventually([&] { return condition() || kestrel->has_ended(); }) && !kestrel->has_ended();
+    }
+
+    bool window_is_visible() const { return display.pixel_rgb565(SCREEN.x - 2, SCREEN.y / 2) == WHITE; }
+
+    [[nodiscard]] bool shows_window()
+    {
+        return sees([this] { return window_is_visible(); });
+    }
+
+    [[nodiscard]] bool shows_game(u32 keys, u32 score)
+    {
+        const auto pixel = [this](int x, int y) { return display.pixel_rgb565(x, y); };
+        return sees([&] { return ReadProbe(pixel, SCREEN, zoom) == ProbeView{keys, score}; });
+    }
+
+    [[nodiscard]] bool pause() { return type("space") && shows_window(); }
+
+    // The usual distance, in samples, between two rising edges of what the device has played; 0 until there
+    // are enough of them. Gaps, which a loaded machine may leave, do not change it.
+    int period_heard() const
+    {
+        constexpr size_t ENOUGH = 100;
+        constexpr size_t FRAME_BYTES = 4;
+        const Bytes sound = file_exists(home.file("sound.raw")) ? read_file(home.file("sound.raw")) : Bytes();
+        const auto left = [&](size_t frame) { return s16(halfword_at(&sound[frame * FRAME_BYTES])); };
+
+        std::vector<int> periods;
+        for (size_t frame = 1, last_edge = 0; frame < sound.size() / FRAME_BYTES; ++frame) {
+            if (left(frame - 1) <= 0 && left(frame) > 0)
+                periods.push_back(frame - std::exchange(last_edge, frame));
+        }
+        std::ranges::sort(periods);
+        return periods.size() < ENOUGH ? 0 : periods[periods.size() / 2];
+    }
+
+    int saved_score(const char* name) const
+    {
+        const Bytes saved = read_file(games.file(name));
+        return saved.empty() ? -1 : saved[0];
+    }
+
+    bool has_setting(const std::string& line) const
+    {
+        return read_text(home.file("kestrel.ini")).find('\n' + line + "\r\n") != std::string::npos;
+    }
+
+    std::string output() const { return read_text(home.file("log")); }
+
+    TempDir home;
+    TempDir games;
+    XSession display;
+    std::optional<ChildProcess> kestrel;
+    int zoom = 1;
+};
+
+TEST_F(EndToEnd, ANewUserPlaysChangesTheSettingsAndComesBack)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+
+    // Keys, and the pad's A.
+    ASSERT_TRUE(display.xdotool("keydown w keydown i") && shows_game(KEY_UP | KEY_B, 0));
+    ASSERT_TRUE(display.xdotool("keyup w keyup i key o") && shows_game(0, 1));
+    ASSERT_TRUE(display.xdotool("mousemove 660 296 mousedown 1") && shows_game(KEY_A, 2));
+    ASSERT_TRUE(display.xdotool("mouseup 1") && shows_game(0, 2));
+
+    // A pause, and a state.
+    ASSERT_TRUE(pause());
+    ASSERT_TRUE(type("space") && shows_game(0, 2));
+    ASSERT_TRUE(type("b o") && shows_game(0, 3));
+    ASSERT_TRUE(type("n") && shows_game(0, 2));
+
+    // Up moves to U, the picture fills the window, and the sound comes on.
+    ASSERT_TRUE(pause());
+    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab Tab space u " + OK));
+    ASSERT_TRUE(type(DISPLAY_SETTING + "Tab Tab Down Down Down " + OK));
+    ASSERT_TRUE(type(SOUND_SETTING + "Tab space " + OK));
+    zoom = 3;
+    ASSERT_TRUE(type("space") && shows_game(0, 2));
+    ASSERT_TRUE(display.xdotool("keydown u") && shows_game(KEY_UP, 2));
+    ASSERT_TRUE(display.xdotool("keyup u") && sees([this] { return period_heard() != 0; }));
+    EXPECT_NEAR(period_heard(), 44100.0 / PROBE_TONE_HZ, 1);
+    ASSERT_TRUE(type("o") && shows_game(0, 3));
+
+    // Another cartridge, and the end.
+    ASSERT_TRUE(pause());
+    ASSERT_TRUE(type(LOAD_ROM + "Down Return") && shows_game(0, 0));
+    EXPECT_EQ(saved_score("first.sav"), 3);
+    ASSERT_TRUE(type("o") && shows_game(0, 1));
+    ASSERT_TRUE(pause() && type(EXIT));
+    ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
+    EXPECT_EQ(saved_score("second.sav"), 1);
+    for (const char* line : {"vk_up=85", "scale=4", "sound_on=1"})
+        EXPECT_TRUE(has_setting(line)) << line;
+
+    // The next start has all of it. A signal ends it in mid-game, with nothing lost.
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 3));
+    ASSERT_TRUE(display.xdotool("keydown u key o") && shows_game(KEY_UP, 4));
+    ASSERT_TRUE(display.xdotool("keyup u") && pause());
+    ASSERT_TRUE(type(SOUND_SETTING + "Tab space " + OK + " space") && shows_game(0, 4));
+    kestrel->signal(SIGTERM);
+    ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
+    EXPECT_EQ(saved_score("first.sav"), 4);
+    EXPECT_TRUE(has_setting("sound_on=0"));
+}
+
+TEST_F(EndToEnd, ASignalKeepsTheSavedGameInTheFileDialogAndWhileTheNextGameStarts)
+{
+    u32 score = 0;
+    for (const char* last_keys : {"Down", "Down Return"}) {
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, score));
+        ASSERT_TRUE(type("o") && shows_game(0, ++score));
+        ASSERT_TRUE(pause() && type(LOAD_ROM + last_keys));
+        kestrel->signal(SIGTERM);
+        ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
+        EXPECT_EQ(saved_score("first.sav"), int(score));
+        EXPECT_TRUE(!file_exists(games.file("second.sav")) || saved_score("second.sav") == BACKUP_ERASED);
+        EXPECT_FALSE(file_exists(home.file("kestrel.ini"))) << "no setting was changed";
+    }
+}
+
+TEST_F(EndToEnd, WhatCannotBeWrittenIsReported)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(SOUND_SETTING + "Tab space " + OK));
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    ASSERT_TRUE(type("o") && shows_game(0, 1));
+    fs::create_directory(home.file("kestrel.ini"));
+    fs::create_directory(games.file("first.sav"));
+
+    // "Exit" shows two messages. The answer to the second is to stay.
+    ASSERT_TRUE(pause() && type(EXIT));
+    ASSERT_TRUE(type("Return Return space") && shows_game(0, 1));
+
+    kestrel->signal(SIGTERM);
+    EXPECT_EQ(kestrel->wait_for_exit_status(), EXIT_FAILURE);
+    EXPECT_NE(output().find(home.file("kestrel.ini")), std::string::npos);
+    EXPECT_NE(output().find(games.file("first.sav")), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "app/life_cycle.h"
+#include "core/timing.h"
+#include "lib/diag.h"
+#include "sound/output.h"
+#include "tests/app/front_end_fixture.h"
+
+namespace {
+
+using LifeCycle = FrontEnd;
+
+TEST_F(LifeCycle, WithoutACartridgeTheCommandsStartNothing)
+{
+    click(POINT{100, 200});
+    tap({VK_SPACE, 'B', 'N'});
+    for (const CMenu* item : {g_main_form.mitem_resume, g_main_form.mitem_load2, g_main_form.mitem_dir3})
+        choose(item);
+    tap({VK_F1, VK_RETURN, VK_ESCAPE});
+    then([this] {
+        EXPECT_TRUE(shows(u"Kestrel 2.4.0"));
+        EXPECT_FALSE(IsFullScreen());
+        EXPECT_EQ(g_config.screen_dir, 4);
+    });
+    run();
+}
+
+TEST_F(LifeCycle, LosingTheFocusOrTheSizePausesAndATapResumes)
+{
+    u32 paused_at = 0;
+    start_first_cartridge();
+    inject({.kind = InputEvent::FocusLost});
+    wait_until([] { return !IsFullScreen(); });
+    then([&] { paused_at = total_cycles; });
+    tap('W');
+    then([&] { EXPECT_EQ(total_cycles, paused_at); });
+    click(g_main_form.st_1->hwnd);
+    wait_for_game(0, 0);
+
+    resize({240, 320});
+    wait_until([] { return !IsFullScreen(); });
+    click(POINT{120, 200});
+    wait_for_game(0, 0);
+    then([] { EXPECT_EQ(g_direct_draw.GetHeight(), 320); });
+    run();
+}
+
+TEST_F(LifeCycle, InputDuringTheEntryToFullScreenDoesNotEnterAgain)
+{
+    static std::string reports;
+    start_first_cartridge();
+    pause();
+    then([] {
+        reports.clear();
+        g_debug_callback = [](const char* text) { return int(reports.append(text).size()); };
+        for (int taps = 0; taps < 3; ++taps)
+            PostMessageW(g_main_form.hwnd, WM_LBUTTONDOWN, 0, 0);
+    });
+    wait_for_game(0, 0);
+    run();
+    EXPECT_EQ(reports, "");
+}
+
+TEST_F(LifeCycle, MessagesAreServedWhileTheSurfaceCannotBeLocked)
+{
+    start_first_cartridge();
+    then([] { EXPECT_TRUE(g_direct_draw.LockSurface()); });
+    const auto locked_at = std::make_shared<u32>();
+    then([=] { *locked_at = total_cycles; });
+    wait_until([=] { return total_cycles != *locked_at; });
+    pause();
+    resume();
+    wait_for_game(0, 0);
+    run();
+}
+
+TEST_F(LifeCycle, AFrameSkipOutOfRangeStillShowsFrames)
+{
+    g_config.frame_skip = -3;
+    start_first_cartridge();
+    run();
+}
+
+TEST_F(LifeCycle, SoundCanBeSwitchedOffInAPauseThatInterruptedTheWaitForTheDevice)
+{
+    constexpr size_t TWO_ROUNDS = 2 * SOUND_BLOCK_COUNT * SOUND_BLOCK_BYTES;
+    size_t queued = 0;
+    g_config.sound_on = 1;
+    start_first_cartridge();
+    wait_until([this] { return sound_queued().size() >= TWO_ROUNDS; });
+    pause();
+    then([&] {
+        g_config.sound_on = 0;
+        queued = sound_queued().size();
+    });
+    resume();
+    wait_for_frames(3);
+    then([&] { EXPECT_EQ(sound_queued().size(), queued); });
+    run();
+}
+
+TEST_F(LifeCycle, AGameRunsWithoutAnAudioDevice)
+{
+    unplug_speaker();
+    g_config.sound_on = 1;
+    start_first_cartridge();
+    wait_for_frames(2 * SOUND_BLOCK_COUNT);
+    run();
+}
+
+TEST_F(LifeCycle, ANewGameDoesNotStandOnTheFramesOfTheOldOne)
+{
+    std::vector<const void*> depths;
+    for (int game = 0; game < 3; ++game) {
+        start_first_cartridge();
+        then([&] { depths.push_back(__builtin_frame_address(0)); });
+        pause();
+    }
+    run();
+    EXPECT_EQ(depths, std::vector(3, depths.at(0)));
+}
+
+} // namespace
