@@ -1,0 +1,100 @@
+#include "tools/bench/workloads.h"
+
+#include "core/memory.h"
+#include "tools/bench/guests/mixer.h"
+#include "tools/bench/guests/progress.h"
+#include "tools/bench/guests/world.h"
+#include "tools/bench/timing.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Leaves the title at once, and weaves from side to side at full speed.
+u32 demo_keys(u32 frame)
+{
+    constexpr u32 START_FRAME = 20;
+    constexpr u32 STEERING[] = {0, KEY_LEFT, KEY_UP, KEY_RIGHT, 0, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
+    return frame == START_FRAME ? KEY_START : KEY_A | STEERING[frame / 15 % std::size(STEERING)];
+}
+
+template <class Routine>
+u32 repeat_on_host(u32 rounds)
+{
+    Routine routine;
+    u32 result = 0;
+    while (rounds--)
+        result = routine.step();
+    return result;
+}
+
+constexpr Workload ALL_WORKLOADS[] = {
+    {"the demo, being played", DEMO_CARTRIDGE, 12, 600, demo_keys},
+    {"Thumb game logic in the cartridge", BENCH_GUESTS "/thumb_logic.gba", 8, 300, nullptr,
+     repeat_on_host<World>},
+    {"ARM mixing and copying in work RAM", BENCH_GUESTS "/arm_mixing.gba", 4, 300, nullptr,
+     repeat_on_host<Mixer>},
+    {"4 backgrounds, 128 sprites, blending, 2 windows", BENCH_GUESTS "/busy_screen.gba", 5, 300},
+    {"a routine rewritten in every frame", BENCH_GUESTS "/rewriting.gba", 4, 300},
+};
+
+// A game is started from a copy in a temporary folder, away from whatever a player has saved beside it.
+FileResult start_afresh(const std::string& cartridge)
+{
+    std::error_code error;
+    std::string folder = fs::temp_directory_path(error) / "kestrel-bench-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        return file_failure(folder, std::strerror(errno));
+
+    const std::string copy = folder + "/game.gba";
+    const FileResult result = fs::copy_file(cartridge, copy, error)
+                                  ? windowless_start(copy)
+                                  : file_failure(cartridge, error.message().c_str());
+    fs::remove_all(folder, error);
+    return result;
+}
+
+} // namespace
+
+const std::span<const Workload> WORKLOADS = ALL_WORKLOADS;
+
+FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& measurement)
+{
+    RunHooks hooks;
+    hooks.on_frame = [&](u32 frames_done, Picture picture) {
+        if (workload.keys)
+            windowless_set_keys(workload.keys(frames_done));
+        if (frames_done == frames)
+            std::ranges::copy(picture, measurement.last_picture.begin());
+    };
+
+    Timings emulated, on_host;
+    for (u32 run = 0; run < runs; ++run) {
+        if (FileResult result = start_afresh(workload.cartridge); result.failed())
+            return result;
+        RunResult outcome;
+        emulated.time([&] { outcome = windowless_run(frames, hooks); });
+        if (outcome.frames != frames)
+            return file_failure(workload.cartridge, "The guest stopped");
+        if (!workload.on_host)
+            continue;
+
+        Progress progress;
+        std::memcpy(&progress, ewram_byte(0), sizeof progress);
+        u32 host_result = 0;
+        on_host.time([&] { host_result = workload.on_host(progress.rounds); });
+        if (progress.rounds == 0 || progress.last_result() != host_result)
+            return file_failure(workload.cartridge, "The guest's result is not the host's");
+        measurement.rounds = progress.rounds;
+    }
+
+    measurement.emulated = emulated.median_seconds() / frames;
+    if (workload.on_host)
+        measurement.on_host = on_host.median_seconds() / frames;
+    return {};
+}

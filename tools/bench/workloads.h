@@ -1,0 +1,36 @@
+// The guests that the benchmark runs, and what a frame of each costs.
+#pragma once
+
+#include "core/file.h"
+#include "tools/windowless_host.h"
+
+#include <array>
+#include <optional>
+
+struct Workload {
+    const char* title;
+    const char* cartridge;
+    u32 target; // in multiples of real time
+    u32 frames; // of a run
+
+    // The buttons that are held in a frame.
+    u32 (*keys)(u32 frame) = nullptr;
+
+    // The guest's routine, compiled for the host. It returns the result of the last round.
+    u32 (*on_host)(u32 rounds) = nullptr;
+};
+
+// The demo comes first.
+extern const std::span<const Workload> WORKLOADS;
+
+// The times are seconds for each frame, and the medians of the runs.
+struct Measurement {
+    double emulated;
+    std::optional<double> on_host;
+    u32 rounds;
+    std::array<u16, Picture::extent> last_picture;
+};
+
+// Every run starts the cartridge afresh, so translating it is part of the cost. Fails if the guest stops, or
+// if its routine computes something else than the host's.
+FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& measurement);
