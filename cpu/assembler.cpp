@@ -1,5 +1,7 @@
 #include "cpu/assembler.h"
 
+#include "cpu/code_cache.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -109,12 +111,12 @@ void Assembler::mrs(HostReg d)
 
 void Assembler::b(Stub stub)
 {
-    instruction(OP_B | branch_offset(cursor, stub));
+    instruction(OP_B | branch_offset(running_copy(cursor), stub));
 }
 
 void Assembler::bl(Stub stub)
 {
-    instruction(OP_BL | branch_offset(cursor, stub));
+    instruction(OP_BL | branch_offset(running_copy(cursor), stub));
 }
 
 u32* Assembler::forward_branch(Condition condition)

@@ -43,7 +43,6 @@ const u32* find_rom_block(CodeAddress start)
     return nullptr;
 }
 
-// New blocks go in front, so that no page of finished code is written again.
 void add_rom_block(CodeAddress start, u32* code)
 {
     const RomBlockHeader*& chain = rom_chain(start.address);

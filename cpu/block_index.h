@@ -4,7 +4,7 @@
 
 #include "cpu/code_address.h"
 
-// The block's first host instruction, or null when it has not been translated. Code must be possible there.
+// The block's code in its cache, or null when it has not been translated. Code must be possible there.
 const u32* find_block(CodeAddress start);
 
 // The words that the index needs in the cache, in front of each block's code.

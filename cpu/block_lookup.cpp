@@ -8,7 +8,6 @@
 #include "cpu/block_index.h"
 #include "cpu/code_cache.h"
 #include "cpu/guest_state.h"
-#include "cpu/tarn_port.h"
 #include "cpu/translators.h"
 
 #include <cstdio>
@@ -91,7 +90,7 @@ const u32* translate_and_link(CodeAddress start, CacheKind kind)
 {
     const u32* const code = translate_making_room(start, kind);
     link_outside(kind);
-    cache_flush_span(const_cast<u32*>(code), code_cache(kind).cursor);
+    publish({code, code_cache(kind).cursor});
     return code;
 }
 
@@ -120,7 +119,7 @@ const u32* lookup_block(CodeAddress target)
         bios_map_readable();
     else
         bios_map_protected();
-    return code;
+    return running_copy(code);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 // The three translation caches, which hold the host code of work RAM, the cartridge and the BIOS. They are
 // only appended to, until a flush (cpu/cache_flush.h) empties one whole.
+//
+// Code is written and linked in the caches, but runs from a copy of them, into which `publish` moves only the
+// words that differ. After a game has rewritten one routine, the rest of its work RAM translates to the same
+// words as before; and an emulated host must translate again every page of code that is written to.
 #pragma once
 
 #include "cpu/code_address.h"
@@ -21,6 +25,12 @@ struct CodeCache {
 };
 
 const CodeCache& code_cache(CacheKind kind);
+
+// Where a word of a cache runs.
+u32* running_copy(const u32* word);
+
+// Makes new code, which must be finished, ready to run.
+void publish(std::span<const u32> code);
 
 bool make_caches_executable();
 
