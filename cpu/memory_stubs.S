@@ -1,7 +1,7 @@
 // Guest loads and stores. The fast paths go through the page maps, and everything else through the bus.
 //
-// A fast path makes its access whether or not the map had the page: on a miss it is aimed at the first word of
-// the host frame, which is spare.
+// A fast path makes its access whether or not the map had the page: on a miss it is aimed at the first word
+// of the host frame, which is spare.
 #include "cpu/stub_macros.inc"
 
 #define BEYOND_THE_MAPS 0xF0000000
@@ -156,7 +156,7 @@ STUB stub_store32_nocheck
 2:  mrs     fp, apsr
     ADDRESS_OF r2, bus_write32
     CALL    store_through_bus
-    // This store cannot leave its block. Spending the budget has its alert seen to at the next exit at the latest.
+    // This store cannot leave its block. With the budget spent, the next exit will see to the alert.
     cmp     r0, #0
     movne   ip, #0
     RETURN  0

@@ -45,7 +45,6 @@ TEST_F(Caches, EveryKindOfStoreReplacesARoutineInAnyMirror)
         REWRITE("stmda r5, {r0, r1}"),
         REWRITE("swp r1, r1, [r5]; ldr r2, =0xE2800001; cmp r1, r2; bne ."),
         REWRITE("str r1, [sp]; ldr r3, =0x040000D4; mov r2, sp; ldr r6, =0x84000001; stm r3, {r2, r5, r6}"),
-        REWRITE("str r1, [sp]; ldr r3, =0x040000D4; mov r2, sp; ldr r6, =0x84000001; stm r3, {r2, r5-r7}"),
     };
 #undef REWRITE
     const std::pair<u32, u32> MIRRORS[] = {{0x03FF8100, 0x03000100}, {0x02028000, 0x02FE8000}};
@@ -62,10 +61,27 @@ TEST_F(Caches, EveryKindOfStoreReplacesARoutineInAnyMirror)
     }
 }
 
-TEST_F(Caches, AStoreCanChangeTheVeryNextInstruction)
+TEST_F(Caches, AStoreCanChangeTheBlockThatMakesIt)
 {
-    run(THUMB_GUEST("adr r1, 1f; movs r2, #9; cmp r0, r0; strb r2, [r1]; 1: adds r0, #1"), IWRAM);
-    EXPECT_EQ(r(0), 9u);
+    // The last two do it by DMA, which one of their unchecked words starts. PUSH with LR has no checked word,
+    // so there the change shows after the next branch.
+    const GuestCode PROGRAMS[] = {
+        THUMB_GUEST("adr r2, 1f; strb r5, [r2]; .balign 4; 1: adds r0, #1"),
+        THUMB_GUEST("adr r2, 1f; stm r6!, {r1-r4}; .balign 4; 1: adds r0, #1"),
+        THUMB_GUEST(
+            "adr r2, 1f; adds r6, #16; mov sp, r6; push {r1-r3, lr}; b 1f; .balign 4; 1: adds r0, #1"),
+    };
+    constexpr u32 THUMB_ADD_9_TO_R0 = 0x3009;
+    for (const GuestCode& code : PROGRAMS) {
+        restart();
+        place_words(EWRAM, {THUMB_ADD_9_TO_R0});
+        r(1) = EWRAM;
+        r(3) = DMA_CONTROL_ENABLE << 16 | 1;
+        r(5) = THUMB_ADD_9_TO_R0;
+        r(6) = region_start(REGION_IO) + REG_DMA0SAD + 3 * DMA_REG_STRIDE;
+        run(code, IWRAM);
+        EXPECT_EQ(r(0), 9u) << "program " << &code - PROGRAMS;
+    }
 }
 
 TEST_F(Caches, AByteStoreNoticesABlockWhoseNumberHasAZeroByte)
@@ -83,20 +99,27 @@ TEST_F(Caches, AByteStoreNoticesABlockWhoseNumberHasAZeroByte)
 
 TEST_F(Caches, NoBranchLeadsIntoAnotherCacheAfterItsFlush)
 {
-    // A direct call from the BIOS into work RAM, which is then overwritten.
+    // The target is translated behind another block, so that its dead code outlives the next translation.
+    const auto translate_target = [](u32 address) {
+        place_words(address + 0x100, {BULK, RETURN});
+        lookup_arm_block(address + 0x100);
+        lookup_arm_block(address);
+    };
+
+    // 1: bl EWRAM; str r1, [r2]; cmp r0, #1; beq 1b. Only from the BIOS does a branch reach work RAM.
+    place_words(0x1000, {0xEB7FFBFE, 0xE5821000, 0xE3500001, 0x0AFFFFFB, BRANCH_TO_ITSELF});
     place_words(EWRAM, {ADD_1_TO_R0, RETURN});
+    translate_target(EWRAM);
     r(1) = ADD_16_TO_R0;
     r(2) = EWRAM;
-    place_words(0x1000, {0xEB7FFBFE, 0xE5821000, 0xE3500001, 0x0AFFFFFB, BRANCH_TO_ITSELF});
-    go_to(0x1000, InstructionSet::Arm); // 1: bl EWRAM; str r1, [r2]; cmp r0, #1; beq 1b
-    lookup_arm_block(EWRAM + 4);        // so that the routine will not be translated to the same place twice
+    go_to(0x1000, InstructionSet::Arm);
     run_frames();
     EXPECT_EQ(r(0), 17u);
 
     // A software interrupt from the cartridge, with the BIOS replaced in between.
     restart();
     place(VECTOR_SWI, ARM_GUEST("add r0, #1; movs pc, lr"));
-    lookup_arm_block(VECTOR_SWI + 4);
+    translate_target(VECTOR_SWI);
     run(THUMB_GUEST("swi 5"));
     place(VECTOR_SWI, ARM_GUEST("add r0, #16; movs pc, lr"));
     flush_bios_cache();

@@ -79,14 +79,14 @@ TEST_F(Instructions, AddressesBeyondTheMapsAreOpenBus)
 
 TEST_F(Instructions, OnlyTheBiosCanReadTheBios)
 {
-    place(0x100, ARM_GUEST("ldr r1, [r0]; bx lr"));
+    place(VECTOR_SWI, ARM_GUEST("ldr r1, [r0]; bx lr"));
     place_words(0x200, {0xB105B105});
     r(0) = 0x200;
-    // The later rounds find both jumps in the jump cache.
+    // The later rounds find the way back in the jump cache; the nop keeps it off the vector's entry there.
     run(ARM_GUEST(R"(
         mov r3, #3
-    1:  mov lr, pc
-        mov pc, #0x100
+        nop
+    1:  swi 0
         ldr r2, [r0]
         subs r3, #1
         bne 1b
