@@ -1,0 +1,181 @@
+#include "tests/core/machine.h"
+
+#include "core/timers.h"
+
+#include <map>
+
+namespace {
+
+constexpr u32 LINE_CYCLES = 1232;
+constexpr u32 FRAME_CYCLES = 280896;
+
+class Timing : public Machine {
+protected:
+    // Runs to the given cycle, noting when each interrupt was requested.
+    void run_until(u32 cycle)
+    {
+        while (total_cycles < cycle) {
+            system_run_events();
+            const u32 requested = bus_read16(IO + REG_IF);
+            for (u32 source = 1; source <= requested; source <<= 1) {
+                if (requested & source)
+                    times[source].push_back(total_cycles);
+            }
+            bus_write16(IO + REG_IF, requested);
+        }
+    }
+
+    std::map<u32, std::vector<u32>> times;
+};
+
+std::vector<u32> series(u32 first, u32 step, u32 last)
+{
+    std::vector<u32> values;
+    for (u32 value = first; value <= last; value += step)
+        values.push_back(value);
+    return values;
+}
+
+u32 counter(unsigned timer)
+{
+    return bus_read16(IO + REG_TM0CNT_L + timer * TIMER_REG_STRIDE);
+}
+
+TEST_F(Timing, FramesComeWithTheirInterruptsOnTheCycle)
+{
+    constexpr u32 END = 2 * FRAME_CYCLES;
+    std::vector<u32> frame_times;
+    test_host.on_frame = [&](const u16*) { frame_times.push_back(total_cycles); };
+    bus_write16(IO + REG_DISPSTAT,
+                100 << 8 | DISPSTAT_VBLANK_IRQ | DISPSTAT_HBLANK_IRQ | DISPSTAT_VCOUNT_IRQ);
+    start_timer(2, 0x10000 - 777, TIMER_CONTROL_IRQ);
+    run_until(END);
+
+    EXPECT_EQ(frame_times, series(FRAME_CYCLES, FRAME_CYCLES, END));
+    EXPECT_EQ(times[IRQ_VBLANK], series(160 * LINE_CYCLES, FRAME_CYCLES, END));
+    EXPECT_EQ(times[IRQ_HBLANK], series(960, LINE_CYCLES, END));
+    EXPECT_EQ(times[IRQ_VCOUNT], series(100 * LINE_CYCLES, FRAME_CYCLES, END));
+    EXPECT_EQ(times[IRQ_TIMER0 << 2], series(777, 777, END));
+}
+
+TEST_F(Timing, DisplayStatusFollowsTheBeam)
+{
+    bus_write16(IO + REG_DISPSTAT, 227 << 8);
+    while (total_cycles <= FRAME_CYCLES) {
+        const u32 budget = system_run_events();
+        const u32 line = total_cycles % FRAME_CYCLES / LINE_CYCLES;
+        const bool hblank = total_cycles % LINE_CYCLES >= 960;
+        ASSERT_EQ(bus_read16(IO + REG_VCOUNT), line);
+        ASSERT_EQ(bus_read8(IO + REG_DISPSTAT), (line >= 160) + 2u * hblank + 4 * (line == 227));
+        ASSERT_EQ(budget, hblank ? 272u : 960u);
+    }
+    EXPECT_EQ(bus_read16(IO + REG_IF), 0u);
+}
+
+TEST_F(Timing, TimersPrescaleAndCascade)
+{
+    start_timer(0, 0x10000 - 3, TIMER_CONTROL_IRQ | 1);
+    start_timer(1, 0x10000 - 5, TIMER_CONTROL_IRQ | TIMER_CONTROL_COUNT_UP);
+    start_timer(2, 0x10000 - 2, TIMER_CONTROL_IRQ | 2);
+    start_timer(3, 0x1000, 3);
+    run_until(10 * LINE_CYCLES);
+
+    EXPECT_EQ(times[IRQ_TIMER0], series(3 * 64, 3 * 64, total_cycles));
+    EXPECT_EQ(times[IRQ_TIMER0 << 1], series(15 * 64, 15 * 64, total_cycles));
+    EXPECT_EQ(times[IRQ_TIMER0 << 2], series(2 * 256, 2 * 256, total_cycles));
+    EXPECT_EQ(counter(1), 0x10000 - 5 + total_cycles / (3 * 64) % 5);
+    EXPECT_EQ(counter(3), 0x1000 + (total_cycles + 1023) / 1024);
+}
+
+TEST_F(Timing, ARunningTimerKeepsItsSettingsUntilItIsStopped)
+{
+    start_timer(2, 0);
+    start_timer(2, 0, 3);
+    run_until(960);
+    EXPECT_EQ(counter(2), 960u);
+
+    const u32 timer = IO + REG_TM0CNT_L + 2 * TIMER_REG_STRIDE;
+    bus_write8(timer + 2, 0);
+    bus_write8(timer, 0xF0);
+    bus_write8(timer + 1, 0xFF);
+    run_until(LINE_CYCLES);
+    EXPECT_EQ(counter(2), 960u);
+
+    bus_write8(timer + 2, TIMER_CONTROL_ENABLE);
+    EXPECT_EQ(counter(2), 0xFFF0u);
+    EXPECT_EQ(system_run_events(), 16u);
+}
+
+TEST_F(Timing, TheFirstTwoTimersKnowTheirRateInOutputFrames)
+{
+    start_timer(1, 0x10000 - 1024);
+    EXPECT_EQ(timer_channels[1].fifo_step, s32(65536LL * 16384 / 44100));
+    bus_write16(IO + REG_TM0CNT_L + TIMER_REG_STRIDE, 0xFFFF);
+    EXPECT_EQ(timer_channels[1].fifo_step, 24932236);
+}
+
+TEST_F(Timing, AHaltEndsAtAnEnabledRequestWhetherOrNotItCanBeTaken)
+{
+    const struct {
+        u32 ime, cpsr, pc_after;
+    } cases[] = {{1, 0x1F, VECTOR_IRQ}, {0, 0x1F, ROM}, {1, 0x9F, ROM}};
+    for (const auto [ime, cpsr, pc_after] : cases) {
+        start();
+        bus_write16(IO + REG_DISPSTAT, DISPSTAT_VBLANK_IRQ | DISPSTAT_HBLANK_IRQ);
+        bus_write16(IO + REG_IE, IRQ_VBLANK);
+        bus_write16(IO + REG_IME, ime);
+        guest_slot(SLOT_CPSR) = cpsr;
+        bus_write8(IO + REG_HALTCNT, 0);
+        system_run_events();
+
+        EXPECT_EQ(total_cycles, 160 * LINE_CYCLES);
+        EXPECT_EQ(guest_slot(SLOT_HALT_STATE), CPU_RUNNING);
+        EXPECT_EQ(guest_slot(SLOT_PC), pc_after);
+    }
+}
+
+TEST_F(Timing, ARequestThatWasAlreadyWaitingEndsAHaltAndIsTaken)
+{
+    request_interrupt(IRQ_KEYPAD);
+    enable_interrupts(IRQ_KEYPAD);
+    bus_write8(IO + REG_HALTCNT, 0);
+    system_run_events();
+    EXPECT_EQ(total_cycles, 960u);
+    EXPECT_EQ(guest_slot(SLOT_PC), VECTOR_IRQ);
+}
+
+TEST_F(Timing, TheHostCanEndAGuestThatWouldSleepForEver)
+{
+    test_host.on_frame = [](const u16*) {
+        if (test_host.frames == 3)
+            guest_end();
+    };
+    bus_write8(IO + REG_HALTCNT, 0);
+    system_run_events();
+    EXPECT_EQ(total_cycles, 3 * FRAME_CYCLES);
+    EXPECT_TRUE(guest_slot(SLOT_PC_CHANGED));
+
+    start();
+    test_host = {};
+    int frames_at_end = 0;
+    test_host.on_sound_block = [&] {
+        frames_at_end = test_host.frames;
+        guest_end();
+    };
+    bus_write8(IO + REG_HALTCNT, 0);
+    system_run_events();
+    EXPECT_EQ(test_host.sound_blocks, 1);
+    EXPECT_EQ(test_host.frames, frames_at_end);
+}
+
+TEST_F(Timing, FrameSkipShowsOneFrameInSoMany)
+{
+    for (const auto& [setting, shown] : {std::pair{0, 6}, {1, 6}, {3, 2}}) {
+        test_host = {};
+        test_host.frame_skip = setting;
+        run_until(total_cycles + 6 * FRAME_CYCLES);
+        EXPECT_EQ(test_host.frames, shown) << setting;
+    }
+}
+
+} // namespace
