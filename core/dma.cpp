@@ -61,10 +61,10 @@ void latch(unsigned index, u32 control)
     dma.channel = index;
     dma.source = io32(REG_DMA0SAD + registers) & ADDRESS_MASK;
     dma.dest = io32(REG_DMA0DAD + registers) & ADDRESS_MASK;
-    dma.source_step = DmaStep(get_field(control, DMA_CONTROL_SOURCE_STEP));
-    dma.repeat = get_field(control, DMA_CONTROL_REPEAT);
-    dma.timing = DmaStart(get_field(control, DMA_CONTROL_START));
-    dma.irq_enable = get_field(control, DMA_CONTROL_IRQ);
+    dma.source_step = DmaStep(get_field(control, DMACNT_SOURCE_STEP));
+    dma.repeat = get_field(control, DMACNT_REPEAT);
+    dma.timing = DmaStart(get_field(control, DMACNT_START));
+    dma.irq_enable = get_field(control, DMACNT_IRQ);
 
     if (feeds_fifo(index, dma.timing)) {
         dma.width32 = 1;
@@ -72,9 +72,9 @@ void latch(unsigned index, u32 control)
         dma.dest_step = DMA_STEP_FIXED;
         dma.fifo_select = dma.dest == region_start(REGION_IO) + REG_FIFO_B ? DMA_FIFO_B : DMA_FIFO_A;
     } else {
-        dma.width32 = get_field(control, DMA_CONTROL_WORDS);
+        dma.width32 = get_field(control, DMACNT_WORDS);
         dma.count = count ? count : max_count(index);
-        dma.dest_step = DmaStep(get_field(control, DMA_CONTROL_DEST_STEP));
+        dma.dest_step = DmaStep(get_field(control, DMACNT_DEST_STEP));
     }
     if (index == CARTRIDGE_CHANNEL)
         detect_eeprom_size(dma.dest, count);
@@ -138,7 +138,7 @@ void finish(DmaChannel& dma)
 {
     if (!dma.repeat || dma.timing == DMA_START_NOW) {
         disable(dma);
-        io16(dma_control_register(dma.channel)) &= ~DMA_CONTROL_ENABLE;
+        io16(dma_control_register(dma.channel)) &= ~DMACNT_ENABLE;
     }
     if (dma.irq_enable) {
         request_interrupt(IRQ_DMA0 << dma.channel);
@@ -178,7 +178,7 @@ void dma_reset()
 StoreAlert dma_write_control(unsigned index, u32 value)
 {
     DmaChannel& dma = dma_channels[index];
-    if (!(value & DMA_CONTROL_ENABLE))
+    if (!(value & DMACNT_ENABLE))
         disable(dma);
     else if (dma.timing == DMA_START_OFF)
         latch(index, value);

@@ -133,26 +133,6 @@ constexpr u32 DISPSTAT_HBLANK_IRQ = 0x10;
 constexpr u32 DISPSTAT_VCOUNT_IRQ = 0x20;
 constexpr u32 DISPSTAT_VCOUNT_SETTING = 0xFF00;
 
-// DMAnCNT_H.
-constexpr u32 DMA_CONTROL_DEST_STEP = 0x0060;
-constexpr u32 DMA_CONTROL_SOURCE_STEP = 0x0180;
-constexpr u32 DMA_CONTROL_REPEAT = 0x0200;
-constexpr u32 DMA_CONTROL_WORDS = 0x0400;
-constexpr u32 DMA_CONTROL_START = 0x3000;
-constexpr u32 DMA_CONTROL_IRQ = 0x4000;
-constexpr u32 DMA_CONTROL_ENABLE = 0x8000;
-
-enum DmaStep : u32 { DMA_STEP_INC, DMA_STEP_DEC, DMA_STEP_FIXED, DMA_STEP_RELOAD };
-
-// DMA_START_OFF is not a value of the field: it stands for a disabled channel.
-enum DmaStart : u32 { DMA_START_NOW, DMA_START_VBLANK, DMA_START_HBLANK, DMA_START_SPECIAL, DMA_START_OFF };
-
-// TMnCNT_H.
-constexpr u32 TIMER_CONTROL_PRESCALE = 0x03; // 1, 64, 256 or 1024 cycles a tick
-constexpr u32 TIMER_CONTROL_COUNT_UP = 0x04;
-constexpr u32 TIMER_CONTROL_IRQ = 0x40;
-constexpr u32 TIMER_CONTROL_ENABLE = 0x80;
-
 // DMAnCNT_H. Without a step or a start, a channel runs at once with both addresses rising.
 constexpr u32 DMACNT_DEST_STEP = 0x0060;
 constexpr u32 DMACNT_DEST_FIXED = 0x0040;
@@ -168,8 +148,13 @@ constexpr u32 DMACNT_FOR_FIFO = 0x3000;
 constexpr u32 DMACNT_IRQ = 0x4000;
 constexpr u32 DMACNT_ENABLE = 0x8000;
 
-// TMnCNT_H
-constexpr u32 TMCNT_PRESCALE = 0x0003;
+enum DmaStep : u32 { DMA_STEP_INC, DMA_STEP_DEC, DMA_STEP_FIXED, DMA_STEP_RELOAD };
+
+// DMA_START_OFF is not a value of the field: it stands for a disabled channel.
+enum DmaStart : u32 { DMA_START_NOW, DMA_START_VBLANK, DMA_START_HBLANK, DMA_START_SPECIAL, DMA_START_OFF };
+
+// TMnCNT_H.
+constexpr u32 TMCNT_PRESCALE = 0x0003; // 1, 64, 256 or 1024 cycles a tick
 constexpr u32 TMCNT_COUNT_UP = 0x0004;
 constexpr u32 TMCNT_IRQ = 0x0040;
 constexpr u32 TMCNT_ENABLE = 0x0080;

@@ -41,9 +41,9 @@ void add_to_count(TimerChannel& timer, u32 amount)
 void start(unsigned index, u32 control)
 {
     TimerChannel& timer = timer_channels[index];
-    timer.prescale_shift = timer_prescale_shifts[get_field(control, TIMER_CONTROL_PRESCALE)];
-    timer.status = control & TIMER_CONTROL_COUNT_UP ? TIMER_COUNTING_UP : TIMER_RUNNING;
-    timer.irq_enable = get_field(control, TIMER_CONTROL_IRQ);
+    timer.prescale_shift = timer_prescale_shifts[get_field(control, TMCNT_PRESCALE)];
+    timer.status = control & TMCNT_COUNT_UP ? TIMER_COUNTING_UP : TIMER_RUNNING;
+    timer.irq_enable = get_field(control, TMCNT_IRQ);
     timer.count = period_of(timer);
     counter_register(index) = timer_reload_value(index);
     cycles_to_event = std::min(cycles_to_event, period_of(timer));
@@ -115,7 +115,7 @@ void timer_write_reload(unsigned index, u32 value)
 void timer_write_control(unsigned index, u32 value)
 {
     TimerChannel& timer = timer_channels[index];
-    const bool enable = value & TIMER_CONTROL_ENABLE;
+    const bool enable = value & TMCNT_ENABLE;
     if (enable && timer.status == TIMER_STOPPED) {
         start(index, value);
     } else if (!enable && timer.status != TIMER_STOPPED) {

@@ -133,7 +133,7 @@ TEST_F(Io, WritesPastTheRegistersAreLost)
         EXPECT_EQ(bus_write32(address, ~0u), ALERT_NONE);
         EXPECT_EQ(bus_write16(address, ~0u), ALERT_NONE);
         EXPECT_EQ(bus_write8(address + 1, ~0u), ALERT_NONE);
-        start_dma(0, IWRAM, address, 1, DMA_CONTROL_WORDS);
+        start_dma(0, IWRAM, address, 1, DMACNT_WORDS);
     }
     start_dma(0, 0, 0, 0);
 

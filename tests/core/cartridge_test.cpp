@@ -58,7 +58,7 @@ TEST_F(Cartridge, APagedImageReadsLikeAResidentOne)
         std::mt19937 random(1);
         for (int read = 0; read < 1000; ++read)
             seen.push_back(bus_read32(ROM + random() % 3 * ROM_MAX_SIZE + random() % (3 * MB + 64 * KB)));
-        start_dma(3, ROM + 3 * MB - 128 * KB, EWRAM, 0, DMA_CONTROL_WORDS);
+        start_dma(3, ROM + 3 * MB - 128 * KB, EWRAM, 0, DMACNT_WORDS);
         for (u32 offset = 0; offset < EWRAM_SIZE; offset += 4)
             seen.push_back(bus_read32(EWRAM + offset));
         return seen;

@@ -11,7 +11,7 @@ namespace {
 
 using Dma = Machine;
 
-constexpr u32 WORDS = DMA_CONTROL_WORDS;
+constexpr u32 WORDS = DMACNT_WORDS;
 
 void fill(u32 address, const Bytes& bytes)
 {
@@ -21,7 +21,7 @@ void fill(u32 address, const Bytes& bytes)
 
 bool is_enabled(unsigned channel)
 {
-    return bus_read16(IO + dma_control_register(channel)) & DMA_CONTROL_ENABLE;
+    return bus_read16(IO + dma_control_register(channel)) & DMACNT_ENABLE;
 }
 
 // Every memory that a run can write, to be compared or put back.
@@ -115,23 +115,21 @@ TEST_F(Dma, LatchesItsRegistersOnlyWhenItIsArmed)
         start_dma(channel, IWRAM, OAM, 9, WORDS);
         EXPECT_EQ(dma_channels[channel].count, latched);
         EXPECT_EQ(dma_channels[channel].source, EWRAM);
-        EXPECT_EQ(bus_read16(IO + dma_control_register(channel)), AT_VBLANK | DMA_CONTROL_ENABLE);
+        EXPECT_EQ(bus_read16(IO + dma_control_register(channel)), AT_VBLANK | DMACNT_ENABLE);
     }
 
     bus_write16(IWRAM, 0x1234);
     bus_write16(IO + dma_control_register(3), 0);
-    bus_write8(IO + dma_control_register(3) + 1, (DMA_CONTROL_ENABLE | DMA_CONTROL_REPEAT) >> 8);
+    bus_write8(IO + dma_control_register(3) + 1, (DMACNT_ENABLE | DMACNT_REPEAT) >> 8);
     EXPECT_EQ(bus_read16(OAM), 0x1234u);
     EXPECT_FALSE(is_enabled(3));
 }
 
 TEST_F(Dma, BlankingChannelsRunOncePerVisibleLineOrFrame)
 {
-    start_dma(0, ROM, EWRAM, 1,
-              dma_control(DMA_STEP_INC, DMA_STEP_INC, DMA_START_HBLANK) | DMA_CONTROL_REPEAT);
-    start_dma(1, ROM, IWRAM, 2,
-              dma_control(DMA_STEP_INC, DMA_STEP_RELOAD, DMA_START_VBLANK) | DMA_CONTROL_REPEAT);
-    start_dma(2, ROM, VRAM, 2, dma_control(DMA_STEP_INC, DMA_STEP_INC, DMA_START_VBLANK) | DMA_CONTROL_IRQ);
+    start_dma(0, ROM, EWRAM, 1, dma_control(DMA_STEP_INC, DMA_STEP_INC, DMA_START_HBLANK) | DMACNT_REPEAT);
+    start_dma(1, ROM, IWRAM, 2, dma_control(DMA_STEP_INC, DMA_STEP_RELOAD, DMA_START_VBLANK) | DMACNT_REPEAT);
+    start_dma(2, ROM, VRAM, 2, dma_control(DMA_STEP_INC, DMA_STEP_INC, DMA_START_VBLANK) | DMACNT_IRQ);
     start_dma(3, ROM, OAM, 2, dma_control(DMA_STEP_INC, DMA_STEP_INC, DMA_START_SPECIAL));
 
     run_to_line(159);
@@ -182,7 +180,7 @@ TEST_F(Dma, CodeThatARunOverwritesIsThrownAwayHoweverTheRunCameAbout)
     EXPECT_TRUE(survives(IWRAM + 8, [] { EXPECT_EQ(start_dma(3, ROM, IWRAM, 4), ALERT_NONE); }));
     EXPECT_FALSE(
         survives(IWRAM + 8, [] { EXPECT_EQ(start_dma(3, ROM, IWRAM + 10, 1), ALERT_CODE_WRITTEN); }));
-    EXPECT_FALSE(survives(EWRAM, [] { EXPECT_EQ(start_dma(3, ROM, EWRAM, 2, DMA_CONTROL_IRQ), ALERT_IRQ); }));
+    EXPECT_FALSE(survives(EWRAM, [] { EXPECT_EQ(start_dma(3, ROM, EWRAM, 2, DMACNT_IRQ), ALERT_IRQ); }));
     EXPECT_FALSE(survives(EWRAM + EWRAM_SIZE - 64,
                           [] { EXPECT_EQ(start_dma(3, ROM, IWRAM - 64, 17, WORDS), ALERT_CODE_WRITTEN); }));
     EXPECT_FALSE(survives(IWRAM, [] {
@@ -198,11 +196,11 @@ TEST_F(Dma, ARunThatCannotMoveAnythingStillEnds)
         u32 source, dest, control;
     } cases[] = {
         {0x01000000, IWRAM, 0}, {ROM + 0x10000, IWRAM, 0}, {ROM, ROM + 0x100, 0},
-        {ROM, 0x100, 0},        {BACKUP, EEPROM, 0},       {ROM, IWRAM, DMA_CONTROL_SOURCE_STEP},
+        {ROM, 0x100, 0},        {BACKUP, EEPROM, 0},       {ROM, IWRAM, DMACNT_SOURCE_STEP},
     };
     bus_write16(IWRAM, 0x1234);
     for (const auto [source, dest, control] : cases) {
-        EXPECT_EQ(start_dma(3, source, dest, 1, control | DMA_CONTROL_IRQ), ALERT_IRQ);
+        EXPECT_EQ(start_dma(3, source, dest, 1, control | DMACNT_IRQ), ALERT_IRQ);
         EXPECT_EQ(dma_channels[3].source, source);
         EXPECT_FALSE(is_enabled(3));
         EXPECT_EQ(bus_read16(IWRAM), 0x1234u);
@@ -238,13 +236,13 @@ TEST_F(Dma, NoSettingLeavesTheMemories)
 TEST_F(Dma, AChannelCanStartAnotherButNotItself)
 {
     constexpr u32 ONTO_ONE_REGISTER = dma_control(DMA_STEP_INC, DMA_STEP_FIXED, DMA_START_NOW);
-    bus_write32(IWRAM, (ONTO_ONE_REGISTER | DMA_CONTROL_ENABLE) << 16);
+    bus_write32(IWRAM, (ONTO_ONE_REGISTER | DMACNT_ENABLE) << 16);
     start_dma(0, IWRAM, IO + dma_control_register(0), 2, ONTO_ONE_REGISTER);
     EXPECT_FALSE(is_enabled(0));
 
     bus_write32(IWRAM, ROM);
     bus_write32(IWRAM + 4, EWRAM);
-    bus_write32(IWRAM + 8, 1 | (WORDS | DMA_CONTROL_ENABLE | DMA_CONTROL_IRQ) << 16);
+    bus_write32(IWRAM + 8, 1 | (WORDS | DMACNT_ENABLE | DMACNT_IRQ) << 16);
     EXPECT_EQ(start_dma(3, IWRAM, IO + REG_DMA0SAD, 3, WORDS), ALERT_IRQ);
     EXPECT_EQ(bus_read32(EWRAM), word_at(&image[0]));
 }
@@ -252,7 +250,7 @@ TEST_F(Dma, AChannelCanStartAnotherButNotItself)
 TEST_F(Dma, ChannelsThatEachStartTheNextWithEveryUnitComeToAnEnd)
 {
     constexpr u32 SAME_UNIT_AGAIN = dma_control(DMA_STEP_FIXED, DMA_STEP_FIXED, DMA_START_NOW);
-    bus_write16(IWRAM, SAME_UNIT_AGAIN | DMA_CONTROL_ENABLE);
+    bus_write16(IWRAM, SAME_UNIT_AGAIN | DMACNT_ENABLE);
     for (unsigned channel = 1; channel < 3; ++channel) {
         bus_write32(IO + REG_DMA0SAD + channel * DMA_REG_STRIDE, IWRAM);
         bus_write32(IO + REG_DMA0DAD + channel * DMA_REG_STRIDE, IO + dma_control_register(channel - 1));

@@ -31,13 +31,12 @@ StoreAlert start_dma(unsigned channel, u32 source, u32 dest, u32 count, u32 cont
     const u32 registers = IO + channel * DMA_REG_STRIDE;
     bus_write32(registers + REG_DMA0SAD, source);
     bus_write32(registers + REG_DMA0DAD, dest);
-    return bus_write32(registers + REG_DMA0CNT_L, count | (control | DMA_CONTROL_ENABLE) << 16);
+    return bus_write32(registers + REG_DMA0CNT_L, count | (control | DMACNT_ENABLE) << 16);
 }
 
 void start_timer(unsigned timer, u32 reload, u32 control)
 {
-    bus_write32(IO + REG_TM0CNT_L + timer * TIMER_REG_STRIDE, reload | (control | TIMER_CONTROL_ENABLE)
-                                                                           << 16);
+    bus_write32(IO + REG_TM0CNT_L + timer * TIMER_REG_STRIDE, reload | (control | TMCNT_ENABLE) << 16);
 }
 
 void enable_interrupts(u32 sources)

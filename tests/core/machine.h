@@ -29,8 +29,8 @@ testing::AssertionResult same_bytes(const Bytes& actual, const Bytes& expected);
 
 constexpr u32 dma_control(DmaStep source, DmaStep dest, DmaStart start)
 {
-    return make_field(DMA_CONTROL_SOURCE_STEP, source) | make_field(DMA_CONTROL_DEST_STEP, dest) |
-           make_field(DMA_CONTROL_START, start);
+    return make_field(DMACNT_SOURCE_STEP, source) | make_field(DMACNT_DEST_STEP, dest) |
+           make_field(DMACNT_START, start);
 }
 
 StoreAlert start_dma(unsigned channel, u32 source, u32 dest, u32 count, u32 control = 0);

@@ -55,10 +55,10 @@ void put_word(Bytes& file, u32 offset, u32 value)
 void start_busy_game()
 {
     bus_write16(IO + REG_DISPSTAT, DISPSTAT_VBLANK_IRQ | DISPSTAT_HBLANK_IRQ | DISPSTAT_VCOUNT_IRQ);
-    start_timer(0, 0x10000 - 616, TIMER_CONTROL_IRQ);
-    start_timer(1, 0x10000 - 7, TIMER_CONTROL_IRQ | TIMER_CONTROL_COUNT_UP);
+    start_timer(0, 0x10000 - 616, TMCNT_IRQ);
+    start_timer(1, 0x10000 - 7, TMCNT_IRQ | TMCNT_COUNT_UP);
     start_dma(0, IO + REG_TM0CNT_L, EWRAM, 2,
-              dma_control(DMA_STEP_FIXED, DMA_STEP_INC, DMA_START_HBLANK) | DMA_CONTROL_REPEAT);
+              dma_control(DMA_STEP_FIXED, DMA_STEP_INC, DMA_START_HBLANK) | DMACNT_REPEAT);
     enable_interrupts(IRQ_VBLANK | IRQ_VCOUNT | IRQ_TIMER0 << 1);
 }
 

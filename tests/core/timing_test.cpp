@@ -48,7 +48,7 @@ TEST_F(Timing, FramesComeWithTheirInterruptsOnTheCycle)
     test_host.on_frame = [&](const u16*) { frame_times.push_back(total_cycles); };
     bus_write16(IO + REG_DISPSTAT,
                 100 << 8 | DISPSTAT_VBLANK_IRQ | DISPSTAT_HBLANK_IRQ | DISPSTAT_VCOUNT_IRQ);
-    start_timer(2, 0x10000 - 777, TIMER_CONTROL_IRQ);
+    start_timer(2, 0x10000 - 777, TMCNT_IRQ);
     run_until(END);
 
     EXPECT_EQ(frame_times, series(FRAME_CYCLES, FRAME_CYCLES, END));
@@ -74,9 +74,9 @@ TEST_F(Timing, DisplayStatusFollowsTheBeam)
 
 TEST_F(Timing, TimersPrescaleAndCascade)
 {
-    start_timer(0, 0x10000 - 3, TIMER_CONTROL_IRQ | 1);
-    start_timer(1, 0x10000 - 5, TIMER_CONTROL_IRQ | TIMER_CONTROL_COUNT_UP);
-    start_timer(2, 0x10000 - 2, TIMER_CONTROL_IRQ | 2);
+    start_timer(0, 0x10000 - 3, TMCNT_IRQ | 1);
+    start_timer(1, 0x10000 - 5, TMCNT_IRQ | TMCNT_COUNT_UP);
+    start_timer(2, 0x10000 - 2, TMCNT_IRQ | 2);
     start_timer(3, 0x1000, 3);
     run_until(10 * LINE_CYCLES);
 
@@ -101,7 +101,7 @@ TEST_F(Timing, ARunningTimerKeepsItsSettingsUntilItIsStopped)
     run_until(LINE_CYCLES);
     EXPECT_EQ(counter(2), 960u);
 
-    bus_write8(timer + 2, TIMER_CONTROL_ENABLE);
+    bus_write8(timer + 2, TMCNT_ENABLE);
     EXPECT_EQ(counter(2), 0xFFF0u);
     EXPECT_EQ(system_run_events(), 16u);
 }

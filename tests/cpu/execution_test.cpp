@@ -81,7 +81,7 @@ TEST_F(Interrupts, OneRaisedByDmaInsideAStoreSeesTheWholeInstructionDone)
         r(0) = region_start(REGION_IO) + REG_DMA0SAD + 3 * DMA_REG_STRIDE;
         r(1) = ROM;
         r(2) = EWRAM;
-        r(3) = (DMA_CONTROL_ENABLE | DMA_CONTROL_IRQ) << 16 | 1;
+        r(3) = (DMACNT_ENABLE | DMACNT_IRQ) << 16 | 1;
         r(6) = 6;
         r(7) = 9;
         run(code);

@@ -51,14 +51,14 @@ protected:
         io_write32(REG_DMA0SAD + channel, region_start(REGION_EWRAM));
         io_write32(REG_DMA0DAD + channel,
                    region_start(REGION_IO) + (stream.fifo == 0 ? REG_FIFO_A : REG_FIFO_B));
-        io_write16(REG_DMA0CNT_H + channel, DMA_CONTROL_ENABLE | DMA_CONTROL_REPEAT |
-                                                make_field(DMA_CONTROL_START, DMA_START_SPECIAL));
+        io_write16(REG_DMA0CNT_H + channel,
+                   DMACNT_ENABLE | DMACNT_REPEAT | make_field(DMACNT_START, DMA_START_SPECIAL));
     }
 
     static void start_timer(const Stream& stream)
     {
         io_write16(REG_TM0CNT_L + stream.timer * TIMER_REG_STRIDE, 0x10000 - stream.period);
-        io_write16(REG_TM0CNT_H + stream.timer * TIMER_REG_STRIDE, TIMER_CONTROL_ENABLE);
+        io_write16(REG_TM0CNT_H + stream.timer * TIMER_REG_STRIDE, TMCNT_ENABLE);
     }
 
     static void play(const Stream& stream)
