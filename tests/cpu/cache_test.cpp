@@ -76,7 +76,7 @@ TEST_F(Caches, AStoreCanChangeTheBlockThatMakesIt)
         restart();
         place_words(EWRAM, {THUMB_ADD_9_TO_R0});
         r(1) = EWRAM;
-        r(3) = DMA_CONTROL_ENABLE << 16 | 1;
+        r(3) = DMACNT_ENABLE << 16 | 1;
         r(5) = THUMB_ADD_9_TO_R0;
         r(6) = region_start(REGION_IO) + REG_DMA0SAD + 3 * DMA_REG_STRIDE;
         run(code, IWRAM);
