@@ -7,9 +7,9 @@ namespace {
 Pixel blend(Pixel under, Pixel over, int opacity)
 {
     const auto channel = [&](int mask) {
-        const int half_step = (mask & -mask) / 2;
+        const int step = mask & -mask;
         const int sum = (under & mask) * (Canvas::OPAQUE - opacity) + (over & mask) * opacity;
-        return (sum / Canvas::OPAQUE + half_step) & mask;
+        return (sum + step * Canvas::OPAQUE / 2) / Canvas::OPAQUE & mask;
     };
     return Pixel(channel(0xF800) | channel(0x07E0) | channel(0x001F));
 }

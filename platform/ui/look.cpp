@@ -15,8 +15,8 @@ constexpr std::span<const Vertex> ICON_PATHS[] = {TICK, CHEVRON_DOWN, CHEVRON_RI
 constexpr float ICON_STROKE = 0.11f;
 
 constexpr int FOCUS_LINE = 2;
-constexpr int SHADOW_LAYERS = 3;
-constexpr int SHADOW_OPACITY = 12;
+constexpr int SHADOW_LAYERS = 4;
+constexpr int SHADOW_OPACITY = 9;
 
 void draw_outlined(Canvas& canvas, Box box, int line, Pixel outline, Pixel inside)
 {
@@ -62,7 +62,7 @@ void draw_card(Canvas& canvas, Box box)
 {
     for (int spread = 1; spread <= SHADOW_LAYERS; spread++)
         canvas.fill_rounded(box.inset(-spread).moved(0, 1), theme().radius + spread, CHROME, SHADOW_OPACITY);
-    draw_outlined(canvas, box, 1, RULE, PAPER);
+    draw_outlined(canvas, box, 1, CARD_EDGE, PAPER);
 }
 
 Pixel draw_row(Canvas& canvas, Box box, bool selected)

@@ -12,6 +12,7 @@ constexpr Pixel BLACK = rgb(0x000000);
 constexpr Pixel PAPER = rgb(0xFFFFFF);
 constexpr Pixel PANEL = rgb(0xF0F4F8);
 constexpr Pixel RULE = rgb(0xD8DCE0);
+constexpr Pixel CARD_EDGE = rgb(0xC0C4C8);
 constexpr Pixel OUTLINE = rgb(0xA0A8B8);
 constexpr Pixel INK = rgb(0x202838);
 constexpr Pixel FAINT_INK = rgb(0x606C80);
