@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,10 @@ using FileTimeTicks = duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
 constexpr year_month_day FILE_TIME_EPOCH = 1601y / January / 1;
 constexpr year LAST_FILE_TIME_YEAR = 30'000y;
+
+constexpr DWORD SHORTEST_IDLE_SLEEP_MS = 25;
+
+bool system_idle;
 
 } // namespace
 
@@ -55,5 +60,10 @@ DWORD timeGetTime()
 
 void Sleep(DWORD count)
 {
-    std::this_thread::sleep_for(milliseconds(count));
+    std::this_thread::sleep_for(milliseconds(system_idle ? std::max(count, SHORTEST_IDLE_SLEEP_MS) : count));
+}
+
+void set_system_idle(bool idle)
+{
+    system_idle = idle;
 }

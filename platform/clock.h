@@ -29,4 +29,9 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* file_time);
 // Milliseconds since some fixed moment. The count wraps, and never steps when the date is set.
 DWORD timeGetTime();
 
+// Sleeps at least this long.
 void Sleep(DWORD milliseconds);
+
+// Waking up is most of what an idle program costs, so while the person does nothing, no sleep is shorter than
+// a fortieth of a second.
+void set_system_idle(bool idle);

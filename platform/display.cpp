@@ -14,7 +14,7 @@ namespace {
 // The console shows a frame every 280896 cycles of its 2^24 Hz clock.
 constexpr nanoseconds FRAME_TIME(280'896 * std::nano::den >> 24);
 // A short delay is made up for; after a longer one the game carries on from where it is, without a rush.
-constexpr nanoseconds LONGEST_CATCH_UP = 4 * FRAME_TIME;
+constexpr nanoseconds LONGEST_CATCH_UP = 8 * FRAME_TIME;
 
 class Surface final : public IDirectDrawSurface {
 public:

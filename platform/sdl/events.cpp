@@ -1,6 +1,5 @@
 #include "platform/sdl/events.h"
 
-#include "platform/clock.h"
 #include "platform/sdl/keys.h"
 
 #include <algorithm>
@@ -8,9 +7,6 @@
 #include <csignal>
 
 namespace {
-
-// An idle program pumps a thousand times a second, and asking the window system is what would cost most.
-constexpr DWORD POLL_INTERVAL_MS = 8;
 
 std::atomic<bool> signalled;
 
@@ -71,16 +67,6 @@ std::optional<InputEvent> translate(const SDL_Event& event)
     }
 }
 
-std::optional<InputEvent> take_queued_event()
-{
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (const std::optional<InputEvent> input = translate(event))
-            return input;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 EventSource::EventSource()
@@ -97,11 +83,11 @@ std::optional<InputEvent> EventSource::next()
 {
     if (signalled.exchange(false))
         return InputEvent{InputEvent::Signalled};
-    if (const DWORD now = timeGetTime(); now - last_poll >= POLL_INTERVAL_MS) {
-        last_poll = now;
-        SDL_PumpEvents();
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (const std::optional<InputEvent> input = translate(event))
+            return input;
     }
-    return take_queued_event();
+    return std::nullopt;
 }
 
 Size at_least_smallest_screen(Size size)

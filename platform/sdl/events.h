@@ -10,9 +10,6 @@ public:
     ~EventSource();
 
     std::optional<InputEvent> next();
-
-private:
-    DWORD last_poll = 0;
 };
 
 // A window manager is free to ignore the window's minimum size.

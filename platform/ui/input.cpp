@@ -15,7 +15,9 @@ namespace {
 
 // A press can arrive just before a frame is shown, so only the second frame after it has surely seen it.
 constexpr unsigned SHORTEST_PRESS_FRAMES = 2;
-constexpr DWORD LONGEST_RELEASE_DELAY_MS = 250;
+constexpr DWORD LONGEST_RELEASE_DELAY_MS = 500;
+
+constexpr int POLLS_UNTIL_IDLE = 100;
 
 // Pointer events carry no key, so this is where their presses are recorded.
 constexpr int POINTER_KEY = 0;
@@ -27,6 +29,7 @@ struct Press {
 
 std::map<int, Press> last_presses;
 std::optional<InputEvent> next_event;
+int empty_polls;
 // The window that took the left button's press gets its release, wherever the pointer is by then.
 HWND pointer_owner;
 
@@ -158,12 +161,19 @@ void route(const InputEvent& event)
     }
 }
 
+void poll_desktop(Desktop& desktop)
+{
+    next_event = desktop.next_event();
+    empty_polls = next_event ? 0 : std::min(empty_polls + 1, POLLS_UNTIL_IDLE);
+    set_system_idle(empty_polls == POLLS_UNTIL_IDLE);
+}
+
 } // namespace
 
 bool route_next_input()
 {
     if (!next_event && attached_desktop())
-        next_event = attached_desktop()->next_event();
+        poll_desktop(*attached_desktop());
     if (!next_event || is_early_release(*next_event))
         return false;
     route(*std::exchange(next_event, std::nullopt));
@@ -174,6 +184,8 @@ void reset_input()
 {
     last_presses.clear();
     next_event.reset();
+    empty_polls = 0;
+    set_system_idle(false);
     pointer_owner = nullptr;
     reset_keyboard();
 }

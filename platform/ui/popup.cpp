@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr DWORD IDLE_MS = 8;
-
 std::vector<std::shared_ptr<Popup>> popups; // back to front
 
 } // namespace
@@ -31,7 +29,7 @@ void run_popup(const std::shared_ptr<Popup>& popup)
     while (top_popup() == popup && attached_desktop() && !close_is_queued()) {
         if (!route_next_input()) {
             redraw_screen_if_invalid();
-            Sleep(IDLE_MS);
+            Sleep(1);
         }
     }
     popup->close();
