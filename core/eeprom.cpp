@@ -48,7 +48,8 @@ u32 take_collected()
 
 void take_command_bit(u32 value)
 {
-    backup_state.backup_type = BACKUP_EEPROM;
+    if (backup_state.backup_type == BACKUP_NONE)
+        backup_state.backup_type = BACKUP_EEPROM;
     if (backup_state.eeprom_bit_count == 0)
         backup_state.eeprom_command[0] = 0;
     backup_state.eeprom_command[0] |= value << (COMMAND_BITS - 1 - backup_state.eeprom_bit_count);
@@ -67,6 +68,11 @@ void take_address_bit(u32 value)
     current_byte(backup_state.eeprom_command) |= value << current_bit();
     if (!phase_ends(backup_state.eeprom_address_bits))
         return;
+
+    // A game may have probed for SRAM first, but it takes a whole request to prove that: after a stray write
+    // its file must not be cut down to an EEPROM's length.
+    if (backup_state.backup_type == BACKUP_SRAM)
+        backup_state.backup_type = BACKUP_EEPROM;
 
     backup_state.eeprom_address = (take_collected() >> (16 - backup_state.eeprom_address_bits)) * BLOCK_SIZE;
     if (backup_state.eeprom_state == EEPROM_READ_ADDRESS) {

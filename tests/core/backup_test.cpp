@@ -212,6 +212,23 @@ TEST_F(Backup, EepromsOfBothSizesKeepTheirBlocks)
     }
 }
 
+TEST_F(Backup, OnlyAWholeRequestMakesAnotherKindAnEeprom)
+{
+    for (u32 size : {32 * KB, 128 * KB}) {
+        const Bytes file = noise(size);
+        start_with(file);
+        for (u32 stray : {0, 0, 1})
+            bus_write16(EEPROM, stray);
+        EXPECT_TRUE(same_bytes(saved(), file));
+    }
+
+    std::filesystem::remove(backup_file);
+    start();
+    bus_read8(BACKUP);
+    eeprom_read(6, 0);
+    EXPECT_TRUE(same_bytes(saved(), erased(512)));
+}
+
 TEST_F(Backup, LoadingAnEarlyStateLeavesEverySaveInTheFile)
 {
     const std::function<void()> ways_to_save[] = {
