@@ -1,27 +1,13 @@
 // Runs the tool as its users do, in a folder that holds a copy of the key-logging cartridge.
-#include "tests/support/files.h"
-#include "tests/support/waveform.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/headless_fixture.h"
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace {
 
-class HeadlessTest : public testing::Test {
+class HeadlessTest : public HeadlessFixture {
 protected:
     void SetUp() override { write_file(folder.file("game.gba"), read_file(TEST_CARTS "/key_logger.gba")); }
-
-    // Returns the exit status.
-    int run(const std::string& arguments)
-    {
-        const std::string command = "cd '" + folder.path() + "' && " HEADLESS_COMMAND " " + arguments;
-        const int status = std::system((command + " >output 2>errors").c_str());
-        output = read_text(folder.file("output"));
-        errors = read_text(folder.file("errors"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 
     // The start of the backup file: the keys of each frame, and 0xFF where nothing was written.
     Bytes key_log(size_t length) const
@@ -37,10 +23,6 @@ protected:
         const std::string start = "frames=" + std::to_string(frames) + " seconds=";
         return line.starts_with(start) && std::atof(line.c_str() + start.size()) > 0;
     }
-
-    TempDir folder;
-    std::string output;
-    std::string errors;
 };
 
 TEST_F(HeadlessTest, HoldsKeysFromTheirFramesAndKeepsTheBackupFile)
@@ -80,12 +62,8 @@ TEST_F(HeadlessTest, WritesThePictureAndTheSound)
               "WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0data"s);
     EXPECT_EQ(word_at(&wav[40]), wav.size() - 44);
 
-    Samples left;
-    Samples right;
-    for (size_t at = 44; at + 4 <= wav.size(); at += 4) {
-        left.push_back(halfword_at(&wav[at]));
-        right.push_back(halfword_at(&wav[at + 2]));
-    }
+    const Samples left = read_sound("tone.wav", 0);
+    const Samples right = read_sound("tone.wav", 1);
     EXPECT_NEAR(sounding_time(left), 0.5, 0.02);
     EXPECT_NEAR(pitch(left), 1024, 2);
     EXPECT_EQ(swing(right), 0);
