@@ -131,13 +131,16 @@ constexpr auto paint_bird(u32 pose)
 template <u32 pose>
 constexpr auto POSE_TILES = paint_bird(pose);
 
-} // namespace
-
-constexpr std::array<const u8*, BIRD_POSES> BIRD_TILES = []<u32... pose>(std::integer_sequence<u32, pose...>)
+template <u32... pose>
+constexpr auto tiles_of(std::integer_sequence<u32, pose...>)
 {
     return std::array{+POSE_TILES<pose>.bytes...};
 }
-(std::make_integer_sequence<u32, BIRD_POSES>());
+
+} // namespace
+
+constexpr std::array<const u8*, BIRD_POSES> BIRD_TILES =
+    tiles_of(std::make_integer_sequence<u32, BIRD_POSES>());
 
 constexpr Bank BIRD_COLOURS = {
     0,

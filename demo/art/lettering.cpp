@@ -68,8 +68,13 @@ constexpr double LOGO_HEIGHT = 20;
 // A letter of the logo is a few lines through points of a grid 8 wide and 8 tall. Each pair of digits is a
 // point, x then y, and a space lifts the pen.
 constexpr std::string_view LOGO_LETTERS[] = {
-    "0008 802404 2488", "80000888 0464", "802001021474858768 6808", "0080 4048", "08006081837404 4488",
-    "80000888 0464",    "000888",
+    "0008 802404 2488",        // K
+    "80000888 0464",           // E
+    "802001021474858768 6808", // S
+    "0080 4048",               // T
+    "08006081837404 4488",     // R
+    "80000888 0464",           // E
+    "000888",                  // L
 };
 
 constexpr void paint_letter(Logo& canvas, double left, std::string_view lines)

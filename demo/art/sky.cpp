@@ -135,13 +135,12 @@ constexpr Bank CLOUD_COLOURS =
     gradient<BANK_COLOURS>({{1, 0x403880}, {5, 0x785098}, {9, 0xE07898}, {12, 0xF8A888}, {15, 0xF8E8B0}});
 
 constexpr Packed MOUNTAIN_TILES = PACKED<paint_mountains>.bytes;
-constexpr Bank MOUNTAIN_COLOURS = gradient<BANK_COLOURS>({{1, HAZE},
-                                                          {3, 0xC888A0},
-                                                          {6, 0x785890},
-                                                          {10, 0x484070},
-                                                          {11, 0xC080A0},
-                                                          {13, 0xF0A0A0},
-                                                          {15, 0xF8D8C0}});
+// clang-format off
+constexpr Bank MOUNTAIN_COLOURS = gradient<BANK_COLOURS>({
+    {1, HAZE}, {3, 0xC888A0}, {6, 0x785890}, {10, 0x484070}, // in shade
+    {11, 0xC080A0}, {13, 0xF0A0A0}, {15, 0xF8D8C0},          // in the sun
+});
+// clang-format on
 
 constexpr Packed SUN_TILES = PACKED<paint_sun>.bytes;
 constexpr Bank SUN_COLOURS = gradient<BANK_COLOURS>({{1, 0x000000}, {14, 0xB07010}, {15, 0xF8B838}});
