@@ -74,7 +74,8 @@ int CMainForm::OnCreate(WPARAM, LPARAM)
     if (!CreateDialogs())
         return 0;
     LoadConfig();
-    rom_buffer_alloc();
+    if (!rom_buffer)
+        rom_buffer_alloc();
     SetRefSize(280, 280);
     return OnSize(0, 0);
 }
