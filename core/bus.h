@@ -7,7 +7,7 @@
 // What a store did that translated code cannot simply run on from.
 enum StoreAlert : u32 {
     ALERT_NONE,
-    ALERT_HALT,         // the guest waits for an interrupt
+    ALERT_HALT,         // the guest waits for an interrupt, or for an overload to pass
     ALERT_CODE_WRITTEN, // a DMA run overwrote translated code
     ALERT_IRQ,          // a DMA run asked for an interrupt
 };

@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/dma_transfer.h"
 #include "core/memory.h"
+#include "core/overload.h"
 #include "cpu/cache_flush.h"
 #include "cpu/guest_state.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr u32 ADDRESS_MASK = region_start(REGION_COUNT) - 1;
 constexpr u32 FIFO_REFILL_WORDS = 4;
+constexpr u32 UNITS_PER_LINE = (DRAW_CYCLES + HBLANK_CYCLES) / 2; // a read and a write each
 
 // The one channel that reaches the cartridge, and that has the longer count.
 constexpr unsigned CARTRIDGE_CHANNEL = 3;
@@ -154,6 +156,13 @@ bool may_run_nested(const DmaChannel& dma)
     return true;
 }
 
+// The console too misses the start of a run while one that outlasts its line is still going.
+bool is_missed(const DmaChannel& dma)
+{
+    const bool outlasts_line = dma.timing == DMA_START_HBLANK && dma.count > UNITS_PER_LINE;
+    return outlasts_line ? is_overloaded() : is_swamped();
+}
+
 bool is_valid(const DmaChannel& dma, unsigned index)
 {
     // A disabled channel's other fields are never used: arming it sets them all.
@@ -197,7 +206,8 @@ StoreAlert dma_run_channel(DmaChannel& dma)
         code_overwritten = false;
         interrupt_requested = false;
     }
-    if (!outer_channels || may_run_nested(dma)) {
+    if (!is_missed(dma) && (!outer_channels || may_run_nested(dma))) {
+        work_owed += dma.count;
         running_channels |= 1 << dma.channel;
         move_units(dma);
         running_channels = outer_channels;
@@ -206,6 +216,8 @@ StoreAlert dma_run_channel(DmaChannel& dma)
 
     if (interrupt_requested)
         return ALERT_IRQ;
+    if (is_overloaded())
+        return ALERT_HALT;
     return code_overwritten ? ALERT_CODE_WRITTEN : ALERT_NONE;
 }
 

@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/dma.h"
 #include "core/memory.h"
+#include "core/overload.h"
 #include "core/rtc.h"
 #include "core/timing.h"
 #include "cpu/cache_flush.h"
@@ -59,6 +60,7 @@ void rebuild_derived_state()
     flush_ram_cache();
     flush_rom_cache();
     flush_bios_cache();
+    work_owed = 0;
     guest_slot(SLOT_PC_CHANGED) = 1;
 
     for (u32 colour = 0; colour < PALETTE_COLOURS; ++colour)

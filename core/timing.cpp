@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "core/io.h"
 #include "core/memory.h"
+#include "core/overload.h"
 #include "core/timers.h"
 #include "cpu/cache_flush.h"
 #include "cpu/guest_state.h"
@@ -14,6 +15,7 @@ u32 total_cycles;
 u32 cycles_to_event;
 s32 video_countdown;
 bool frame_skip_now;
+u32 work_owed;
 
 namespace {
 
@@ -70,6 +72,7 @@ Pass advance_machine()
 {
     const u32 elapsed = cycles_to_event;
     total_cycles += elapsed;
+    pay_off_work(elapsed);
 
     Pass pass{.interrupts = timers_advance(elapsed)};
     video_countdown -= elapsed;
@@ -129,6 +132,7 @@ void core_reset()
     flush_rom_cache();
     flush_ram_cache();
     flush_bios_cache();
+    work_owed = 0;
 }
 
 u32 system_run_events()
@@ -138,7 +142,7 @@ u32 system_run_events()
         const Pass pass = advance_machine();
         if (pass.frame_ended || sound_dirty)
             hand_off(pass.frame_ended);
-    } while (stays_halted());
+    } while (stays_halted() || (is_overloaded() && !guest_ended));
     return cycles_to_event;
 }
 

@@ -15,9 +15,9 @@ extern bool frame_skip_now;
 // Stops the timers and DMA, restarts the clock and empties the translation caches.
 void core_reset();
 
-// Accounts for the whole of the last budget, and for as many more as the guest stays halted; returns the
-// next. The register file must be complete. SLOT_PC_CHANGED then says whether the guest was sent elsewhere,
-// its translated code thrown away, or `guest_end` called.
+// Accounts for the whole of the last budget, and for as many more as the guest stays halted or has
+// the host overloaded; returns the next. The register file must be complete. SLOT_PC_CHANGED then says
+// whether the guest was sent elsewhere, its translated code thrown away, or `guest_end` called.
 extern "C" u32 system_run_events();
 
 void frame_skip_decide();

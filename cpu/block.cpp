@@ -1,6 +1,7 @@
 #include "cpu/block.h"
 
 #include "core/gamedb.h"
+#include "core/overload.h"
 #include "cpu/guest_state.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
@@ -73,6 +74,7 @@ Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* lim
 std::span<InsnRecord> Block::scan(FlowOf flow_of)
 {
     insns = scan_block(start, max_instructions, flow_of);
+    work_owed += insns.size() * WORK_PER_TRANSLATED_INSTRUCTION;
     return insns;
 }
 

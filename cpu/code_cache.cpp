@@ -1,5 +1,6 @@
 #include "cpu/code_cache.h"
 
+#include "core/overload.h"
 #include "cpu/block_index.h"
 #include "cpu/cache_flush.h"
 #include "cpu/jump_cache.h"
@@ -48,6 +49,7 @@ void flush_cache(CacheKind kind)
     forget_blocks(kind);
     forget_jumps();
     code_was_flushed = true;
+    work_owed += WORK_PER_CACHE_FLUSH;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/bus.h"
 #include "core/host.h"
 #include "core/memory.h"
+#include "core/overload.h"
 #include "core/timing.h"
 #include "cpu/block_lookup.h"
 #include "cpu/cache_flush.h"
@@ -88,7 +89,7 @@ void run_events_before_branch(StubCall& call, u32 target)
 // Jumps test the budget as branches do, or a loop made of them would never reach the timing loop.
 void jump_to(StubCall& call, u32 target)
 {
-    if (call.cycle_counter < 0)
+    if (call.cycle_counter < 0 && !is_overloaded())
         return resume_at(call, target);
     guest_slot(SLOT_PC) = aligned(in_current_state(target)).address;
     run_events(call);
@@ -216,6 +217,8 @@ void serve_store_alert(StubCall& call)
 void serve_code_written(StubCall& call)
 {
     flush_ram_cache();
+    if (is_overloaded())
+        run_events(call);
     resume_at(call, guest_slot(SLOT_PC));
 }
 }
