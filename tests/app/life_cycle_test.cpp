@@ -4,6 +4,10 @@
 #include "sound/output.h"
 #include "tests/app/front_end_fixture.h"
 
+#include <malloc.h>
+
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+
 namespace {
 
 using LifeCycle = FrontEnd;
@@ -106,16 +110,66 @@ TEST_F(LifeCycle, AGameRunsWithoutAnAudioDevice)
     run();
 }
 
-TEST_F(LifeCycle, ANewGameDoesNotStandOnTheFramesOfTheOldOne)
+// What the process holds while a game runs.
+struct Footprint {
+    const void* stack;
+    size_t heap;
+    ptrdiff_t open_files;
+};
+
+size_t heap_in_use()
 {
-    std::vector<const void*> depths;
-    for (int game = 0; game < 3; ++game) {
-        start_first_cartridge();
-        then([&] { depths.push_back(__builtin_frame_address(0)); });
-        pause();
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
+
+class LoadAfterLoad : public FrontEnd {
+protected:
+    void expect_no_growth(int loads)
+    {
+        // The allocator's caches fill during the first few, and the script's own queue comes and goes.
+        constexpr int LOADS_TO_SETTLE = 4;
+        constexpr size_t HEAP_JITTER = 4 * KB;
+
+        Footprint first, last;
+        load(LOADS_TO_SETTLE, first);
+        load(loads, last);
+        run();
+        EXPECT_EQ(last.stack, first.stack);
+        EXPECT_LE(last.heap, first.heap + HEAP_JITTER);
+        EXPECT_EQ(last.open_files, first.open_files);
     }
-    run();
-    EXPECT_EQ(depths, std::vector(3, depths.at(0)));
+
+private:
+    // Each load scripts the next, so that the script itself stays short.
+    void load(int times, Footprint& footprint)
+    {
+        open_cartridge(times % 2);
+        wait_for_game(0, 0);
+        then([&footprint] {
+            const ptrdiff_t open_files =
+                std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+            footprint = {__builtin_frame_address(0), heap_in_use(), open_files};
+        });
+        pause();
+        if (times > 1)
+            then([this, times, &footprint] { load(times - 1, footprint); });
+    }
+};
+
+TEST_F(LoadAfterLoad, ANewGameKeepsNothingOfTheOldOne)
+{
+    expect_no_growth(10);
+}
+
+// This takes minutes, so it runs only with --gtest_also_run_disabled_tests.
+TEST_F(LoadAfterLoad, DISABLED_NorDoesTheThousandth)
+{
+    expect_no_growth(1000);
 }
 
 } // namespace

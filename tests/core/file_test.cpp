@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +53,50 @@ TEST_F(Files, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse)
     EXPECT_EQ(read_text(backup_file), "old backup");
     EXPECT_EQ(read_text(state_file), "old state");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 3);
+}
+
+// Has a child process save over and over, and kills it some time after its first round.
+void kill_while_saving(const std::function<void()>& save, u32 microseconds)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        save();
+        raise(SIGSTOP);
+        while (true)
+            save();
+    }
+    waitpid(child, nullptr, WUNTRACED);
+    kill(child, SIGCONT);
+    usleep(microseconds);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+TEST_F(Files, AKillDuringASaveLeavesTheOldFileOrTheNew)
+{
+    const Bytes games[] = {noise(BACKUP_SIZE, 1), noise(BACKUP_SIZE, 2)};
+    write_file(backup_file, games[0]);
+    start();
+    ASSERT_FALSE(state_save(state_file).failed());
+    const Bytes state = read_file(state_file);
+
+    const auto save = [&] {
+        for (const Bytes& game : games) {
+            std::memcpy(backup_buffer, game.data(), BACKUP_SIZE);
+            (void)backup_file_save(backup_file);
+        }
+        (void)state_save(state_file);
+    };
+    for (u32 round = 1; round <= 30; ++round) {
+        kill_while_saving(save, round * 300);
+        const Bytes backup = read_file(backup_file);
+        ASSERT_TRUE(backup == games[0] || backup == games[1]) << backup.size() << " bytes";
+        ASSERT_TRUE(same_bytes(read_file(state_file), state));
+    }
+
+    // A temporary file that is left over shows that a kill came in the middle of a save.
+    EXPECT_GT(std::distance(fs::directory_iterator(folder.path()), {}), 3);
 }
 
 TEST_F(Files, ReplacingKeepsALinkAndThePermissions)
