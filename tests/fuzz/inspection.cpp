@@ -1,0 +1,183 @@
+#include "tests/fuzz/inspection.h"
+
+#include "bios/bios_image.h"
+#include "core/cartridge.h"
+#include "cpu/arm_insn.h"
+#include "cpu/block_index.h"
+#include "cpu/cache_flush.h"
+#include "cpu/code_cache.h"
+#include "cpu/stub_layout.h"
+#include "cpu/stubs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" const char __executable_start[], etext[];
+
+namespace {
+
+// A direct branch steps over its target's address, and a call, with this.
+constexpr u32 BUDGET_TEST = 0xE08FF100; // add pc, pc, r0, lsl #2
+constexpr u32 BUDGET_SIGN = 0xE1A00FAC; // mov r0, ip, lsr #31
+
+constexpr Stub STUBS_WITH_DATA_WORD[] = {
+    stub_idle_branch_arm, stub_idle_branch_thumb, stub_write_cpsr, stub_swi_arm,  stub_swi_thumb,
+    stub_load_u8,         stub_load_s8,           stub_load_u16,   stub_load_s16, stub_load32,
+    stub_store8,          stub_store16,           stub_store32,
+};
+
+bool is_ordinary(u32 host_register)
+{
+    return host_register != SP && host_register != PC;
+}
+
+bool is_safe_branch(ArmInsn insn, const CodeCache& cache)
+{
+    const uintptr_t target = insn.branch_target().address;
+    const bool to_stub = target >= uintptr_t(__executable_start) && target < uintptr_t(etext);
+    const bool to_cache = target >= uintptr_t(running_copy(cache.words.data())) &&
+                          target < uintptr_t(running_copy(cache.cursor));
+    return insn.condition() != Condition::Never && (to_stub || (to_cache && !insn.links()));
+}
+
+bool is_register_file_access(ArmInsn insn)
+{
+    return insn.rn() == SP && !insn.has_register_offset() && insn.is_pre_indexed() && insn.goes_up() &&
+           !insn.writes_back() && insn.offset12() >= FRAME_REGISTER_FILE && insn.offset12() < FRAME_SIZE;
+}
+
+// The host is an ARM processor too, so the guest's decoder serves.
+bool is_safe(ArmInsn insn, const CodeCache& cache)
+{
+    if (insn.form() == ArmForm::Branch)
+        return is_safe_branch(insn, cache);
+    if (insn.condition() != Condition::Always || !is_ordinary(insn.rd()))
+        return false;
+
+    switch (insn.form()) {
+    case ArmForm::DataProcessing: return !is_test(insn.alu_op()) || insn.flags() == Flags::Set;
+    case ArmForm::StatusRead: return !insn.uses_spsr();
+    case ArmForm::Multiply:
+    case ArmForm::LongMultiply: return is_ordinary(insn.rd_high());
+    case ArmForm::SingleTransfer: return is_register_file_access(insn);
+    default: return false;
+    }
+}
+
+bool has_data_word(ArmInsn insn)
+{
+    return insn.form() == ArmForm::Branch &&
+           std::ranges::count(STUBS_WITH_DATA_WORD, Stub(insn.branch_target().address)) != 0;
+}
+
+// A cartridge block's header opens with its address, which has the instruction set in its lowest bit.
+bool is_block_header(const u32* word)
+{
+    return cache_kind_of(*word) == CACHE_ROM &&
+           find_block({*word & ~1, InstructionSet(*word & 1)}) == word + block_header_words(CACHE_ROM);
+}
+
+void inspect_cache(CacheKind kind)
+{
+    const CodeCache& cache = code_cache(kind);
+    ASSERT_LE(cache.cursor, cache.words.data() + cache.words.size());
+
+    for (const u32* word = cache.words.data(); word < cache.cursor;) {
+        const ArmInsn insn{uintptr_t(running_copy(word)), *running_copy(word)};
+        if (kind == CACHE_ROM && is_block_header(word)) {
+            word += block_header_words(kind);
+        } else if (insn.word == BUDGET_SIGN && word[1] == BUDGET_TEST) {
+            word += 3;
+        } else if (is_safe(insn, cache)) {
+            word += has_data_word(insn) ? 2 : 1;
+        } else {
+            FAIL() << "unsafe word " << std::hex << insn.word << " in translation cache " << kind;
+        }
+    }
+}
+
+bool is_zero(const u8* bytes, u32 size)
+{
+    static const u8 zeros[GUEST_PAGE_SIZE] = {};
+    return std::memcmp(bytes, zeros, size) == 0;
+}
+
+// Only the address sanitizer keeps room between variables. It never writes there itself.
+[[gnu::no_sanitize_address]] bool margin_is_untouched([[maybe_unused]] std::span<const u8> block)
+{
+    u8 written = 0;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr u32 MARGIN = 32;
+    const volatile u8* const margin = block.data() + block.size();
+    for (u32 offset = 0; offset < MARGIN; ++offset)
+        written |= margin[offset];
+#endif
+    return written == 0;
+}
+
+bool holds_page(std::span<const u8> block, const u8* page)
+{
+    return page >= block.data() && page + GUEST_PAGE_SIZE <= block.data() + block.size();
+}
+
+bool may_be_read(u32 address, const u8* page)
+{
+    switch (region_of(address)) {
+    case REGION_BIOS: return !page || page == bios_area;
+    case REGION_EWRAM: return page == ewram_byte(address);
+    case REGION_IWRAM: return page == iwram_byte(address);
+    case REGION_IO: return page == io_reg_block;
+    case REGION_VRAM: return page == vram_byte(address);
+    default: return !page || holds_page({rom_buffer, rom_buffer_size}, page);
+    }
+}
+
+void inspect_page_maps()
+{
+    for (u32 page = 0; page < GUEST_PAGE_COUNT; ++page) {
+        const u32 address = page * GUEST_PAGE_SIZE;
+        const u8* const writable = cache_kind_of(address) == CACHE_RAM ? read_page_map[page] : nullptr;
+        if (!may_be_read(address, read_page_map[page]) || write_page_map[page] != writable)
+            FAIL() << "stray page-map entry for " << std::hex << address;
+    }
+}
+
+void inspect_code_tags()
+{
+    flush_ram_cache();
+    flush_bios_cache();
+    EXPECT_TRUE(is_zero(bios_area + BIOS_TAG_DISTANCE, BIOS_SIZE));
+    EXPECT_TRUE(is_zero(iwram_byte(0) - RAM_TAG_DISTANCE, IWRAM_SIZE));
+    for (u32 address = 0; address < EWRAM_SIZE; address += GUEST_PAGE_SIZE)
+        EXPECT_TRUE(is_zero(ewram_byte(address) - RAM_TAG_DISTANCE, GUEST_PAGE_SIZE)) << address;
+}
+
+// The clock's port shows its registers in the image, just behind the header.
+void inspect_read_only(const Bytes& cartridge)
+{
+    constexpr u32 PORT_END = 0xCA;
+    EXPECT_EQ(std::memcmp(bios_area, bios_image, BIOS_SIZE), 0);
+    if (cartridge.size() > PORT_END && rom_size <= rom_buffer_size) {
+        EXPECT_EQ(std::memcmp(rom_buffer + PORT_END, &cartridge[PORT_END], cartridge.size() - PORT_END), 0);
+    }
+}
+
+} // namespace
+
+void inspect_translations()
+{
+    for (const CacheKind kind : {CACHE_RAM, CACHE_ROM, CACHE_BIOS})
+        inspect_cache(kind);
+}
+
+void inspect_memory(const Bytes& cartridge)
+{
+    inspect_page_maps();
+    inspect_code_tags();
+    inspect_read_only(cartridge);
+    for (const std::span<const u8> block :
+         {std::span<const u8>(bios_area), {ewram_area}, {iwram_area}, {io_reg_block}, {vram_area}})
+        EXPECT_TRUE(margin_is_untouched(block)) << "behind the block of " << block.size() << " bytes";
+}
