@@ -172,4 +172,18 @@ TEST_F(LoadAfterLoad, DISABLED_NorDoesTheThousandth)
     expect_no_growth(1000);
 }
 
+TEST_F(LifeCycle, DebugTextGoesToTheLogViewerCutToWhatALineHolds)
+{
+    CWnd viewer;
+    viewer.PrepareCreate();
+    viewer.SetText(u"[LOG window]");
+    viewer.Create();
+    const std::unique_ptr<CEditBox> log(NewControl<CEditBox>(viewer));
+
+    DebugPrintf("é%s", std::string(2000, 'x').c_str());
+    std::u16string text(2048, 0);
+    text.resize(log->GetText(text.data(), text.size()));
+    EXPECT_EQ(text, u"é" + std::u16string(1021, 'x'));
+}
+
 } // namespace
