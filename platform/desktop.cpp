@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 
+#include "platform/message.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_items.h"
 #include "platform/ui/message_queue.h"
@@ -31,6 +32,13 @@ void detach_desktop()
     give_back_screen();
     set_screen_size(DEFAULT_SCREEN_SIZE);
     desktop.reset();
+}
+
+void abandon_desktop()
+{
+    desktop.release();
+    if (const Window* window = main_window())
+        SendMessageW(window->handle, WM_CLOSE, CLOSED_BY_SIGNAL, 0);
 }
 
 Desktop* attached_desktop()

@@ -92,4 +92,6 @@ public:
 void attach_desktop(std::unique_ptr<Desktop> desktop);
 // Closes the desktop, and with it every window, menu and wave device.
 void detach_desktop();
+// For a desktop that has gone away and must not be touched again. The main window is closed as by a signal.
+void abandon_desktop();
 Desktop* attached_desktop();

@@ -7,6 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// When the X server goes away, Xlib calls exit() from inside whichever SDL function noticed. The application
+// still gets to write its files; shutting SDL down from here would never end.
+void close_if_display_was_lost()
+{
+    if (!attached_desktop())
+        return;
+    abandon_desktop();
+    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+}
+
+} // namespace
+
 int main()
 {
     std::string problem;
@@ -16,6 +30,7 @@ int main()
         return EXIT_FAILURE;
     }
     attach_desktop(std::move(desktop));
+    std::atexit(close_if_display_was_lost);
 
     WCHAR command_line[] = u"";
     const int succeeded = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOW);

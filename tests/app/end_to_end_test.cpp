@@ -185,6 +185,16 @@ TEST_F(EndToEnd, ASignalKeepsTheSavedGameInTheFileDialogAndWhileTheNextGameStart
     }
 }
 
+TEST_F(EndToEnd, LosingTheDisplayKeepsTheSavedGame)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    ASSERT_TRUE(type("o") && shows_game(0, 1));
+    display.stop();
+    EXPECT_EQ(kestrel->wait_for_exit_status(), 0);
+    EXPECT_EQ(saved_score("first.sav"), 1);
+}
+
 TEST_F(EndToEnd, WhatCannotBeWrittenIsReported)
 {
     ASSERT_TRUE(launch());

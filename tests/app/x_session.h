@@ -36,6 +36,7 @@ class XSession {
 public:
     // Points DISPLAY at the new display, and returns whether it came up.
     bool start(POINT screen_size);
+    void stop() { server.reset(); }
 
     // The arguments are separated by spaces.
     bool xdotool(const std::string& arguments) const;
