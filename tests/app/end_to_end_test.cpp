@@ -2,7 +2,7 @@
 // folder, because it keeps its settings beside itself.
 #include "core/backup.h"
 #include "tests/app/probe_view.h"
-#include "tests/app/x_session.h"
+#include "tests/app/x_display.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ protected:
 
     TempDir home;
     TempDir games;
-    XSession display;
+    XDisplay display;
     std::optional<ChildProcess> kestrel;
     int zoom = 1;
 };

@@ -1,4 +1,4 @@
-#include "tests/app/x_session.h"
+#include "tests/app/x_display.h"
 
 #include <chrono>
 #include <csignal>
@@ -74,7 +74,7 @@ int ChildProcess::wait_for_exit_status()
     return eventually([this] { return has_ended(); }) ? *status : -1;
 }
 
-bool XSession::start(POINT screen_size)
+bool XDisplay::start(POINT screen_size)
 {
     const std::string geometry = std::to_string(screen_size.x) + 'x' + std::to_string(screen_size.y) + "x16";
     const std::string log = folder.file("server.log");
@@ -95,14 +95,14 @@ bool XSession::start(POINT screen_size)
            !server->has_ended();
 }
 
-bool XSession::xdotool(const std::string& arguments) const
+bool XDisplay::xdotool(const std::string& arguments) const
 {
     std::istringstream words("xdotool " + arguments);
     const std::vector<std::string> command{std::istream_iterator<std::string>(words), {}};
     return ChildProcess(command, folder.path(), folder.file("xdotool.log")).wait_for_exit_status() == 0;
 }
 
-u16 XSession::pixel_rgb565(int x, int y) const
+u16 XDisplay::pixel_rgb565(int x, int y) const
 {
     // The server keeps its screen in a file: a header of big-endian words, a colour table, and the rows.
     enum { HEADER_BYTES = 0, ROW_BYTES = 12, COLOURS = 19, WORDS };

@@ -32,7 +32,7 @@ private:
     std::optional<int> status;
 };
 
-class XSession {
+class XDisplay {
 public:
     // Points DISPLAY at the new display, and returns whether it came up.
     bool start(POINT screen_size);
