@@ -2,6 +2,7 @@
 
 #include "core/eeprom.h"
 
+#include <algorithm>
 #include <cstring>
 
 u8 backup_buffer[BACKUP_SIZE];
@@ -32,11 +33,21 @@ enum FlashCommand : u32 {
 
 // What the first unlock write replaced, while it may yet be SRAM data.
 u8 displaced_byte;
+u32 data_end_before_unlock;
 
 // A 64 KB file may be of either kind. It serves as SRAM until the game proves to have flash, which then gets
 // the file's own bytes back: a flash chip would have ignored whatever was written before.
 bool file_may_be_flash;
 u8 file_contents[BACKUP_WINDOW_SIZE];
+
+// No saved data lies at or beyond this offset, an EEPROM's apart.
+u32 data_end;
+
+void store(u32 offset, u32 value)
+{
+    backup_buffer[offset] = value;
+    data_end = std::max(data_end, offset + 1);
+}
 
 void sram_store(u32 offset, u32 value)
 {
@@ -44,15 +55,22 @@ void sram_store(u32 offset, u32 value)
         return;
     if (offset >= SMALL_SRAM_SIZE)
         backup_state.sram_64k = 1;
-    backup_buffer[offset] = value;
+    store(offset, value);
+}
+
+u32 eeprom_size()
+{
+    return backup_state.eeprom_8k ? LARGE_EEPROM_SIZE : SMALL_EEPROM_SIZE;
 }
 
 void become_flash()
 {
+    if (backup_state.backup_type == BACKUP_SRAM) {
+        backup_buffer[UNLOCK_FIRST_OFFSET] = displaced_byte;
+        data_end = data_end_before_unlock;
+    }
     if (file_may_be_flash)
         std::memcpy(backup_buffer, file_contents, sizeof file_contents);
-    else if (backup_state.backup_type == BACKUP_SRAM)
-        backup_buffer[UNLOCK_FIRST_OFFSET] = displaced_byte;
     file_may_be_flash = false;
     backup_state.backup_type = BACKUP_FLASH;
 }
@@ -113,13 +131,14 @@ void write_unlocked(u32 offset, u32 value)
 void write_locked(u32 offset, u32 value)
 {
     if (change_mode(FLASH_PROGRAM, FLASH_READY)) {
-        *flash_byte(offset) = value;
+        store(backup_state.flash_bank + offset, value);
     } else if (offset == 0 && backup_state.flash_128k && change_mode(FLASH_BANK, FLASH_READY)) {
         backup_state.flash_bank = bit(value, 0) * BACKUP_WINDOW_SIZE;
     } else {
         if (offset == UNLOCK_FIRST_OFFSET && value == UNLOCK_FIRST_VALUE) {
             backup_state.flash_command_step = FLASH_UNLOCKING;
             displaced_byte = backup_buffer[offset];
+            data_end_before_unlock = data_end;
         }
         sram_store(offset, value);
     }
@@ -137,6 +156,7 @@ void backup_reset()
     std::memcpy(fresh.eeprom_command, backup_state.eeprom_command, sizeof fresh.eeprom_command);
     backup_state = fresh;
     file_may_be_flash = false;
+    data_end = 0;
 }
 
 u32 backup_read_byte(u32 offset)
@@ -170,8 +190,19 @@ void backup_write_byte(u32 offset, u32 value)
         write_unlocked(offset, value);
 }
 
+void backup_adopt_eeprom()
+{
+    file_may_be_flash = false;
+    if (data_end <= eeprom_size())
+        backup_state.backup_type = BACKUP_EEPROM;
+}
+
 void backup_adopt_file(u64 length)
 {
+    data_end = BACKUP_SIZE;
+    while (data_end > 0 && backup_buffer[data_end - 1] == BACKUP_ERASED)
+        --data_end;
+
     file_may_be_flash = length == BACKUP_WINDOW_SIZE;
     if (file_may_be_flash)
         std::memcpy(file_contents, backup_buffer, sizeof file_contents);
@@ -191,6 +222,11 @@ void backup_adopt_file(u64 length)
         backup_state.backup_type = BACKUP_FLASH;
         backup_state.flash_128k = 1;
         break;
+    default:
+        // The game will tell the kind, but it may not go near the upper half before the file is written
+        // again.
+        backup_state.sram_64k = data_end > SMALL_SRAM_SIZE;
+        backup_state.flash_128k = data_end > BACKUP_WINDOW_SIZE;
     }
 }
 
@@ -199,7 +235,7 @@ u32 backup_file_length()
     switch (backup_state.backup_type) {
     case BACKUP_SRAM: return backup_state.sram_64k ? BACKUP_WINDOW_SIZE : SMALL_SRAM_SIZE;
     case BACKUP_FLASH: return backup_state.flash_128k ? BACKUP_SIZE : BACKUP_WINDOW_SIZE;
-    case BACKUP_EEPROM: return backup_state.eeprom_8k ? LARGE_EEPROM_SIZE : SMALL_EEPROM_SIZE;
+    case BACKUP_EEPROM: return eeprom_size();
     default: return 0;
     }
 }
@@ -238,4 +274,5 @@ void backup_state_loaded(const BackupState& before)
     backup_state.flash_128k |= before.flash_128k;
     backup_state.eeprom_8k |= before.eeprom_8k;
     displaced_byte = backup_buffer[UNLOCK_FIRST_OFFSET];
+    data_end_before_unlock = data_end;
 }

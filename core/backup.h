@@ -58,6 +58,10 @@ void backup_reset();
 u32 backup_read_byte(u32 offset);
 void backup_write_byte(u32 offset, u32 value);
 
+// A whole EEPROM request has come, perhaps after a probe for another kind. It may also be a run of stray
+// writes, so the kind stays where the shorter file would lose data; the requests are served either way.
+void backup_adopt_eeprom();
+
 // Takes the kind from the length of the file that has just been read into `backup_buffer`.
 void backup_adopt_file(u64 length);
 

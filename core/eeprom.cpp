@@ -69,11 +69,7 @@ void take_address_bit(u32 value)
     if (!phase_ends(backup_state.eeprom_address_bits))
         return;
 
-    // A game may have probed for SRAM first, but it takes a whole request to prove that: after a stray write
-    // its file must not be cut down to an EEPROM's length.
-    if (backup_state.backup_type == BACKUP_SRAM)
-        backup_state.backup_type = BACKUP_EEPROM;
-
+    backup_adopt_eeprom();
     backup_state.eeprom_address = (take_collected() >> (16 - backup_state.eeprom_address_bits)) * BLOCK_SIZE;
     if (backup_state.eeprom_state == EEPROM_READ_ADDRESS) {
         backup_state.eeprom_state = EEPROM_READ_STOP;

@@ -212,21 +212,59 @@ TEST_F(Backup, EepromsOfBothSizesKeepTheirBlocks)
     }
 }
 
-TEST_F(Backup, OnlyAWholeRequestMakesAnotherKindAnEeprom)
+TEST_F(Backup, AGameThatProbedForAnotherKindStillGetsAnEeprom)
 {
-    for (u32 size : {32 * KB, 128 * KB}) {
-        const Bytes file = noise(size);
-        start_with(file);
-        for (u32 stray : {0, 0, 1})
-            bus_write16(EEPROM, stray);
-        EXPECT_TRUE(same_bytes(saved(), file));
+    const std::function<void()> probes[] = {
+        [] { bus_read8(BACKUP); },
+        [] { flash_command(0x90), flash_command(0xF0); },
+        [&] { start_with(erased(32 * KB)); },
+    };
+    for (const auto& probe : probes) {
+        std::filesystem::remove(backup_file);
+        start();
+        probe();
+        eeprom_read(6, 0);
+        EXPECT_TRUE(same_bytes(saved(), erased(512)));
     }
+}
 
-    std::filesystem::remove(backup_file);
-    start();
+TEST_F(Backup, StrayEepromAccessesNeverCutASavedGameShort)
+{
+    const std::function<void()> ways_to_have_one[] = {
+        [] { bus_write8(BACKUP + 512, 1); },
+        [] { flash_program(512, 1); },
+        [&] { start_with(noise(32 * KB)); },
+        [&] { start_with(noise(128 * KB)); },
+    };
+    for (const auto& save : ways_to_have_one) {
+        std::filesystem::remove(backup_file);
+        start();
+        save();
+        const Bytes expected = saved();
+        bus_write16(EEPROM, 0);
+        bus_write16(EEPROM, 0);
+        eeprom_read(6, 0);
+        EXPECT_TRUE(same_bytes(saved(), expected));
+    }
+}
+
+TEST_F(Backup, AFlashProbeDoesNotUndoWhatAnEepromGameSaved)
+{
+    start_with(erased(64 * KB));
+    eeprom_write(6, 3, 0x1234);
+    flash_command(0xF0);
+    EXPECT_EQ(eeprom_read(6, 3), 0x1234u);
+}
+
+TEST_F(Backup, AFileWithBytesAppendedKeepsAllThatTheGameCanReach)
+{
+    start_with(noise(128 * KB + 16));
+    flash_command(0x90);
+    EXPECT_TRUE(same_bytes(saved(), noise(128 * KB)));
+
+    start_with(noise(64 * KB + 16));
     bus_read8(BACKUP);
-    eeprom_read(6, 0);
-    EXPECT_TRUE(same_bytes(saved(), erased(512)));
+    EXPECT_TRUE(same_bytes(saved(), noise(64 * KB)));
 }
 
 TEST_F(Backup, LoadingAnEarlyStateLeavesEverySaveInTheFile)
