@@ -35,6 +35,18 @@ void mix_period(DirectSoundFifo& fifo, u32 step, s32 current, s32 next)
     fifo.fraction = fraction - FIXED_ONE;
 }
 
+// Puts the FIFO its margin ahead of the present. One that is off by less than that stays where it is: some
+// games restart their timer every frame, and the least jump would click.
+void fall_in_step(DirectSoundFifo& fifo)
+{
+    const u32 present = ring_position_at(total_cycles);
+    const u32 lead = (fifo.ring_pos - present) % MIX_RING_SIZE;
+    if (lead == 0 || lead > 2 * sound_latency)
+        fifo.ring_pos = ring_advance(present, sound_latency);
+    fifo.fraction %= FIXED_ONE;
+    fifo.in_step = true;
+}
+
 void request_refill(u32 number)
 {
     for (const u32 channel : FIFO_DMA_CHANNELS) {
@@ -76,6 +88,7 @@ void fifo_restart(u32 number)
     fifo.read_index = 0;
     fifo.write_index = 0;
     fifo.fraction = 0;
+    fifo.ring_pos = 0;
     fifo_catch_up(number);
 }
 
@@ -92,10 +105,8 @@ void fifo_timer_overflow(u32 step, u32 number)
         return;
 
     DirectSoundFifo& fifo = sound_fifos[number];
-    if (!fifo.in_step) [[unlikely]] {
-        fifo.ring_pos = ring_advance(ring_position_at(total_cycles), sound_latency);
-        fifo.in_step = true;
-    }
+    if (!fifo.in_step) [[unlikely]]
+        fall_in_step(fifo);
 
     const s32 gain = fifo.full_volume ? FULL_VOLUME_GAIN : HALF_VOLUME_GAIN;
     const s32 current = fifo.samples[fifo.read_index] * gain;

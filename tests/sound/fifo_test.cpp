@@ -150,6 +150,28 @@ TEST_F(FifoTest, StreamIsHeardWhenItsTimerStartsAndRestarts)
     EXPECT_EQ(swing(between(left, 0.6, restarted)), 0);
 }
 
+TEST_F(FifoTest, TimerThatIsRestartedEveryFrameDoesNotClick)
+{
+    const Stream stream{.period = CYCLES_PER_FRAME / 304};
+    play(stream);
+    for (int frame = 0; frame < 40; ++frame) {
+        at_frame_end([] {});
+        io_write16(REG_TM0CNT_H, 0);
+        start_timer(stream);
+    }
+    expect_sine(stream, 0, 0.6);
+}
+
+TEST_F(FifoTest, StreamIsHeardOnATimerThatRanFlatOutBefore)
+{
+    start_timer({.period = 1});
+    system_run_events();
+    io_write16(REG_TM0CNT_H, 0);
+    const Stream stream;
+    play(stream);
+    expect_sine(stream, 0, 0.3);
+}
+
 TEST_F(FifoTest, StreamIsHeardWhenItMovesToATimerThatIsRunning)
 {
     const Stream stream{.timer = 1};
