@@ -223,8 +223,7 @@ void backup_adopt_file(u64 length)
         backup_state.flash_128k = 1;
         break;
     default:
-        // The game will tell the kind, but it may not go near the upper half before the file is written
-        // again.
+        // The game will tell the kind, but it may not touch the upper half before the file is next written.
         backup_state.sram_64k = data_end > SMALL_SRAM_SIZE;
         backup_state.flash_128k = data_end > BACKUP_WINDOW_SIZE;
     }
