@@ -41,10 +41,9 @@ enum class BiosCall : u8 {
 };
 
 // The top of internal work RAM belongs to the BIOS. These are offsets in that memory.
-constexpr u32 BIOS_RAM_START = 0x7E00;     // the stacks, and then:
-constexpr u32 BIOS_RAM_IRQ_FLAGS = 0x7FF8; // halfword: the handler adds the sources it served, for IntrWait
-constexpr u32 BIOS_RAM_RESET_TO_RAM = 0x7FFA; // byte: if not 0, SoftReset enters external work RAM
-constexpr u32 BIOS_RAM_IRQ_HANDLER = 0x7FFC;  // word: the address of the game's ARM handler
+constexpr u32 BIOS_RAM_START = 0x7E00;       // the stacks, and then:
+constexpr u32 BIOS_RAM_IRQ_FLAGS = 0x7FF8;   // halfword: the handler adds the sources it served, for IntrWait
+constexpr u32 BIOS_RAM_IRQ_HANDLER = 0x7FFC; // word: the address of the game's ARM handler
 
 // What RegisterRamReset clears.
 constexpr u32 RESET_EWRAM = 0x01;
@@ -55,12 +54,6 @@ constexpr u32 RESET_OAM = 0x10;
 constexpr u32 RESET_SERIAL_REGISTERS = 0x20;
 constexpr u32 RESET_SOUND_REGISTERS = 0x40;
 constexpr u32 RESET_OTHER_REGISTERS = 0x80;
-constexpr u32 RESET_ALL = 0xFF;
-
-// The third argument of CpuSet and CpuFastSet.
-constexpr u32 CPU_SET_COUNT = 0x001FFFFF;
-constexpr u32 CPU_SET_FILL = 0x01000000;
-constexpr u32 CPU_SET_WORDS = 0x04000000; // CpuFastSet always moves words
 
 // Packed data opens with a word: its kind, the bits in a unit (for Huffman and filters) and its plain size.
 enum class Packing : u8 { Lz77 = 1, Huffman = 2, RunLength = 3, Differences = 8 };

@@ -22,22 +22,6 @@ inline void bios_wait_for_vblank()
     bios_call<BiosCall::VBlankIntrWait>();
 }
 
-// `control` is a count of units and CPU_SET_ flags.
-inline void bios_cpu_set(const void* source, volatile void* dest, u32 control)
-{
-    bios_call<BiosCall::CpuSet>(address_of(source), address_of(dest), control);
-}
-
-inline void bios_cpu_fast_set(const void* source, volatile void* dest, u32 control)
-{
-    bios_call<BiosCall::CpuFastSet>(address_of(source), address_of(dest), control);
-}
-
-inline void bios_bg_affine_set(const BgAffineSource& source, volatile BgAffineDest* dest)
-{
-    bios_call<BiosCall::BgAffineSet>(address_of(&source), address_of(dest), 1);
-}
-
 // The matrix's four halfwords are written `stride` bytes apart.
 inline void bios_obj_affine_set(const ObjAffineSource& source, volatile void* dest, u32 stride)
 {
