@@ -60,6 +60,17 @@ TEST_P(Unpack, TheHeadersSizeCutsTheLastItemShort)
     expect_unpacked(BiosCall::Lz77UnCompVram, {0x10, 0, 0, 0, 0, 1, 2}, VRAM, {});
 }
 
+// Packed by hand, so that the compressor and the BIOS cannot share a mistake. The codes are 0 for the first
+// leaf, 10 and 11 for the others; the branches begin 10 11 0 0, and the zeros behind them make more leaves.
+TEST_P(Unpack, AHuffmanTreeIsReadFromTheHighBitAndFillsWordsFromTheLow)
+{
+    const auto packed = [](u8 type) {
+        return Bytes{type, 4, 0, 0, 3, 0x80, 0xA, 0xC0, 0xB, 0xC, 0, 0, 0, 0, 0, 0b10110000};
+    };
+    expect_unpacked(BiosCall::HuffUnComp, packed(0x28), VRAM, {0x0B, 0x0C, 0x0A, 0x0A});
+    expect_unpacked(BiosCall::HuffUnComp, packed(0x24), VRAM, {0xCB, 0xAA, 0xAA, 0xAA});
+}
+
 TEST_P(Unpack, BitFieldsAreWidenedAndOffset)
 {
     constexpr u32 INFO = SOURCE - 8;
