@@ -8,10 +8,10 @@
 #include <type_traits>
 
 template <unsigned depth>
-constexpr u32 TILE_ROW_BYTES = TILE_SIZE* depth / 8;
+constexpr u32 TILE_ROW_BYTES = (TILE_SIZE * depth) / 8;
 
 template <unsigned depth>
-constexpr u32 TILE_BYTES = TILE_SIZE* TILE_ROW_BYTES<depth>;
+constexpr u32 TILE_BYTES = (TILE_SIZE * TILE_ROW_BYTES<depth>);
 
 // The eight texels of one row of a tile, the left-most in the lowest bits.
 template <unsigned depth>
