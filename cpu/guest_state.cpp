@@ -33,9 +33,11 @@ constexpr auto mode_index_table = [] {
     return table;
 }();
 
+// Only FIQ mode has r8-r12 of its own: the other modes share the user's.
 u32& banked(u32 mode_index, unsigned slot)
 {
-    return banked_registers[mode_index][slot - FIRST_BANKED_SLOT];
+    const u32 owner = slot < SLOT_SP && mode_index != MODE_FIQ ? MODE_USER : mode_index;
+    return banked_registers[owner][slot - FIRST_BANKED_SLOT];
 }
 
 bool may_take_interrupt(u32 sources)

@@ -28,6 +28,8 @@ TEST_F(GuestState, ModesKeepTheirOwnStacksAndFiqItsOwnHighRegisters)
     EXPECT_EQ(guest_slot(8), 8u);
     write_cpsr(PSR_MODE_FIQ);
     EXPECT_EQ(guest_slot(8), 88u);
+    write_cpsr(PSR_MODE_IRQ);
+    EXPECT_EQ(guest_slot(8), 8u) << "FIQ mode left for another mode than it was entered from";
 
     write_cpsr(0x05);
     EXPECT_EQ(guest_slot(SLOT_MODE_INDEX), 6u);

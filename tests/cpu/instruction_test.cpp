@@ -127,6 +127,7 @@ TEST_F(Instructions, TheSBitOfABlockTransferReachesTheUserRegisters)
     run(ARM_GUEST(R"(
         mov r0, #0x03000000
         mov r7, #1; mov r9, #2; mov sp, #3; mov lr, #4
+        msr cpsr_c, #0x12
         msr cpsr_c, #0x11
         mov r9, #12; mov sp, #13; mov lr, #14
         stm r0, {r7, r9, sp, lr}^
