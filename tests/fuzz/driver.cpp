@@ -33,6 +33,7 @@ constexpr int STATUS_USAGE = 2;
 
 // What a case's process leaves for the driver.
 struct Report {
+    bool passed;
     Outcome outcome;
     double longest_silence;
 };
@@ -58,16 +59,14 @@ void set_hang_timer(int seconds)
     setitimer(ITIMER_PROF, &timer, nullptr);
 }
 
-// Returns whether every expectation held.
-bool run_here(u32 seed)
+void run_here(u32 seed)
 {
-    *report = {};
     last_response = std::clock();
     note_response();
     report->outcome = kind_of(seed).run(seed);
     note_response();
     set_hang_timer(0);
-    return !testing::Test::HasFailure();
+    report->passed = !testing::Test::HasFailure();
 }
 
 // Returns what went wrong, with all that the case printed; nothing if it passed.
@@ -75,21 +74,25 @@ std::string run_apart(u32 seed)
 {
     const TempDir folder;
     const std::string log = folder.file("log");
+    *report = {};
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         setenv("TEST_TMPDIR", folder.path().c_str(), 1);
         dup2(fileno(std::freopen(log.c_str(), "w", stdout)), STDERR_FILENO);
         alarm(DEADLOCK_SECONDS);
-        const bool passed = run_here(seed);
+        run_here(seed);
+        // An orderly exit takes qemu-arm longer than most cases do.
+        if (report->passed)
+            raise(SIGKILL);
         std::fflush(stdout);
-        _exit(passed ? 0 : STATUS_FAILED);
+        _exit(STATUS_FAILED);
     }
 
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
         return std::strerror(errno);
-    if (status == 0)
+    if (report->passed)
         return {};
     if (!WIFSIGNALED(status))
         return "failed\n" + read_text(log);

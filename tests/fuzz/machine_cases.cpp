@@ -75,11 +75,14 @@ bool is_refusal(const FileResult& result)
 bool Case::start()
 {
     write_file(cartridge_path, program.cartridge);
-    rom_buffer_alloc(SMALLEST_ROM_BUFFER);
-    if (dice.one_in(16)) {
+    u32 buffer_size = SMALLEST_ROM_BUFFER;
+    if (dice.one_in(32)) {
         const u32 length = dice.pick({SMALLEST_ROM_BUFFER, 16 * MB, ROM_MAX_SIZE}) + dice.below(3) - 1;
         std::filesystem::resize_file(cartridge_path, length);
+        buffer_size = dice.pick({SMALLEST_ROM_BUFFER, ROM_MAX_SIZE});
     }
+    if (buffer_size != rom_buffer_size)
+        rom_buffer_alloc(buffer_size);
     return !is_refusal(windowless_start(cartridge_path));
 }
 
