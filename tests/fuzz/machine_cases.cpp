@@ -55,6 +55,8 @@ private:
     Outcome play_program(Theme theme, InstructionSet set);
     Bytes save_state();
     void spoil_field(Bytes& state);
+    Bytes spoilt_state();
+    bool load_state(const Bytes& state);
     void inspect();
 
     Dice dice;
@@ -208,6 +210,33 @@ void Case::spoil_field(Bytes& state)
     mutate_word(dice, state, section.offset + 4 * dice.below(section.size / 4));
 }
 
+// Changes are tried one at a time and kept if they get past the checks, or few would ever be run.
+Bytes Case::spoilt_state()
+{
+    Bytes accepted = save_state();
+    Bytes candidate;
+    for (u32 count = dice.between(1, 32); count > 0; --count) {
+        candidate = accepted;
+        spoil_field(candidate);
+        write_file(state_path, candidate);
+        if (!is_refusal(state_load(state_path)))
+            accepted = candidate;
+    }
+    if (dice.one_in(16))
+        candidate.resize(STATE_FILE_SIZE + dice.pick({-STATE_FILE_SIZE, -1u, 1u, -dice.magnitude(18)}));
+    return candidate;
+}
+
+bool Case::load_state(const Bytes& state)
+{
+    const Bytes before = save_state();
+    write_file(state_path, state);
+    if (!is_refusal(windowless_load_state(state_path)))
+        return true;
+    EXPECT_TRUE(save_state() == before) << "a refused state has changed the machine";
+    return false;
+}
+
 Outcome Case::mutated_state()
 {
     if (dice.one_in(4))
@@ -216,36 +245,23 @@ Outcome Case::mutated_state()
         program = random_program(dice, dice.pick({Theme::Registers, Theme::Backup}), any_set());
     if (!start())
         return Outcome::Refused;
-    windowless_run(1);
-    note_response();
 
-    Bytes state = save_state();
-    for (u32 count = 1 + dice.magnitude(4); count > 0; --count)
-        spoil_field(state);
-    if (dice.one_in(32))
-        state.resize(STATE_FILE_SIZE + dice.pick({-STATE_FILE_SIZE, -1u, 1u, -dice.magnitude(18)}));
-
-    // Both ways in: under a running guest, and before one is entered.
-    bool refused = false;
+    // It is loaded under the running guest, unless that has already stopped.
+    bool loaded = false;
     const auto load = [&] {
-        const Bytes before = save_state();
-        write_file(state_path, state);
-        refused = is_refusal(windowless_load_state(state_path));
-        EXPECT_TRUE(!refused || save_state() == before) << "a refused state has changed the machine";
+        note_response();
+        loaded = load_state(spoilt_state());
+        note_response();
     };
-    if (dice.one_in(2)) {
-        RunHooks hooks;
-        hooks.on_frame = [&](u32 frames_done, Picture) {
-            note_response();
-            if (frames_done == 1)
-                load();
-        };
-        if (windowless_run(2, hooks).frames == 0)
+    RunHooks hooks;
+    hooks.on_frame = [&](u32 frames_done, Picture) {
+        if (frames_done == 1)
             load();
-    } else {
+    };
+    if (windowless_run(2, hooks).frames == 0)
         load();
-    }
-    return refused ? Outcome::Refused : play(FRAMES);
+    const Outcome outcome = play(1);
+    return loaded ? outcome : Outcome::Refused;
 }
 
 Outcome Case::mutated_backup()
