@@ -1,5 +1,6 @@
-// Zooms a sprite with a routine that it writes afresh in every frame, for that frame's scale. Its sound
-// driver and its interrupt handler are in work RAM too, so every rewrite costs their translations as well.
+// Shrinks a sprite with a routine that it writes afresh in every frame, for that frame's width. The routine's
+// length changes too, and its sound driver and interrupt handler share work RAM with it: every rewrite costs
+// their translations as well, and moves them.
 #include "demo/runtime/bios_calls.h"
 #include "tools/bench/guests/mixer.h"
 #include "tools/bench/guests/stage.h"
@@ -21,11 +22,11 @@ using RowScaler = void (*)(const u8* source, u8* dest);
 u32 scaler_code[2 * ROW_BYTES + 1];
 Mixer mixer;
 
-// `step` is the distance between two of the bytes that it picks.
-RowScaler write_scaler(u32 step)
+// The routine picks `width` bytes, `step` apart.
+RowScaler write_scaler(u32 width, u32 step)
 {
     volatile u32* code = scaler_code;
-    for (u32 byte = 0; byte < ROW_BYTES; byte += 2) {
+    for (u32 byte = 0; byte < width; byte += 2) {
         *code++ = LDRB_R2_FROM_R0 + byte * step / AFFINE_ONE;
         *code++ = LDRB_R3_FROM_R0 + (byte + 1) * step / AFFINE_ONE;
         *code++ = ORR_R2_R3_LSL_8;
@@ -44,10 +45,11 @@ int main()
     const u8* const source = memory_at<u8>(REGION_VRAM);
     u8* const dest = memory_at<u8>(REGION_VRAM, SPRITE_TILES_OFFSET);
     for (u32 frame = 0;; frame++) {
-        const u32 step = AFFINE_ONE / 2 + frame % 32 * AFFINE_ONE / 32;
-        const RowScaler scale_row = write_scaler(step);
+        const u32 width = ROW_BYTES - frame % 8 * 2;
+        const u32 step = ROW_BYTES * AFFINE_ONE / width;
+        const RowScaler scale_row = write_scaler(width, step);
         for (u32 row = 0; row < ROWS; row++)
-            scale_row(source + row * step / AFFINE_ONE * ROW_BYTES, dest + row * ROW_BYTES);
+            scale_row(source + row * ROW_BYTES, dest + row * ROW_BYTES);
         mixer.step();
         bios_wait_for_vblank();
     }
