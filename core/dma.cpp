@@ -92,7 +92,7 @@ s32 stride_of(DmaStep step, s32 unit_size)
 }
 
 // Moves the first `units` of the transfer and leaves the rest in it.
-void move_part(DmaChannel& dma, DmaTransfer& rest, u32 units)
+[[gnu::always_inline]] inline void move_part(DmaChannel& dma, DmaTransfer& rest, u32 units)
 {
     DmaTransfer part = rest;
     part.units = units;

@@ -49,7 +49,7 @@ u32 units_left_in_stretch(u32 address, s32 stride)
 }
 
 // Zeros stand in for the BIOS, and for wherever an address has run off its memory.
-const u8* source_bytes(DmaClass kind, u32 address)
+[[gnu::always_inline]] inline const u8* source_bytes(DmaClass kind, u32 address)
 {
     switch (kind) {
     case DMA_CLASS_IWRAM: return iwram_byte(address);

@@ -15,6 +15,12 @@ constexpr u32 DISPSTAT_FLAGS = DISPSTAT_VBLANK | DISPSTAT_HBLANK | DISPSTAT_VCOU
 constexpr u32 HALTCNT_STOP = 0x01;
 constexpr unsigned AFFINE_REF_BITS = 28;
 
+// Those of the backgrounds, the windows and the colour effects.
+constexpr bool is_picture_register(u32 offset)
+{
+    return offset >= REG_BG0CNT && offset < REG_SOUND1CNT_L;
+}
+
 constexpr bool is_sound_register(u32 offset)
 {
     return offset >= REG_SOUND1CNT_L && offset < SOUND_REGISTERS_END;
@@ -143,6 +149,12 @@ StoreAlert io_write16(u32 offset, u32 value)
 
 StoreAlert io_write32(u32 offset, u32 value)
 {
+    // Games have DMA write these for every line, so they are worth storing whole.
+    if (is_picture_register(offset)) {
+        io32(offset) = value;
+        reload_affine_ref(offset);
+        return ALERT_NONE;
+    }
     if (is_sound_register(offset)) {
         sound_write32(offset, value);
         return ALERT_NONE;

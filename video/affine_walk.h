@@ -24,9 +24,11 @@ struct AffineWalk {
     [[gnu::always_inline]] void for_each_texel(ColumnRun run, Visit visit) const
     {
         if (pc == 0) {
+#pragma GCC unroll 4
             for (unsigned x = run.start; x < run.end; x++)
                 visit(x, u(x), v(0));
         } else {
+#pragma GCC unroll 4
             for (unsigned x = run.start; x < run.end; x++)
                 visit(x, u(x), v(x));
         }
