@@ -16,7 +16,11 @@ LRESULT Control::receive(UINT message, WPARAM wparam, LPARAM lparam)
     if (!enabled())
         return Window::receive(message, wparam, lparam);
     switch (message) {
-    case WM_KEYDOWN: on_key(int(wparam)); break;
+    case WM_KEYDOWN:
+        on_key(int(wparam));
+        // The soft keys work wherever the focus is.
+        Window::receive(message, wparam, lparam);
+        break;
     case WM_LBUTTONDOWN:
         SetFocus(handle);
         on_press(pointer_position(lparam));

@@ -66,6 +66,17 @@ TEST_F(Dialogs, HookedKeysServeTheDialogAndDoNotResumeTheGameUnderIt)
     run_and_expect_settings();
 }
 
+TEST_F(Dialogs, TheSoftKeysWorkOnceAllKeysAreCaptured)
+{
+    for (const int soft_key : {CANCEL, OK}) {
+        choose(g_main_form.mitem_kb_setting);
+        tap({VK_TAB, VK_LEFT, VK_SPACE, soft_key});
+        expect_texts({u"Menu", u"Help"});
+    }
+    expected.use_kb_hook = 1;
+    run_and_expect_settings();
+}
+
 TEST_F(Dialogs, TheDisplayDialogShowsAndSetsItsFourValues)
 {
     g_config.frame_skip = 99;
