@@ -2,7 +2,7 @@
 //
 // The state keeps step with the messages: while a key message is handled it is as it was just after that
 // event. A held key repeats only in menus, lists and edit controls. While the display surface is in use, a
-// release waits until the press has been there for a whole frame.
+// release waits until the press has been there for a whole frame, and the key's next press for another.
 #pragma once
 
 #include "platform/types.h"

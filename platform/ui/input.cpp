@@ -15,37 +15,50 @@ namespace {
 
 // A press can arrive just before a frame is shown, so only the second frame after it has surely seen it.
 constexpr unsigned SHORTEST_PRESS_FRAMES = 2;
-constexpr DWORD LONGEST_RELEASE_DELAY_MS = 500;
+// A release that was held back is closely followed by the next press, and two taps would merge into one.
+constexpr unsigned SHORTEST_GAP_FRAMES = 1;
+constexpr DWORD LONGEST_DELAY_MS = 500;
 
 constexpr int POLLS_UNTIL_IDLE = 100;
 
-// Pointer events carry no key, so this is where their presses are recorded.
+// Pointer events carry no key, so this is where their changes are recorded.
 constexpr int POINTER_KEY = 0;
 
-struct Press {
+struct Moment {
     unsigned frame;
     DWORD time;
 };
 
-std::map<int, Press> last_presses;
+std::map<int, Moment> last_changes;
 std::optional<InputEvent> next_event;
 int empty_polls;
 // The window that took the left button's press gets its release, wherever the pointer is by then.
 HWND pointer_owner;
 
-void record_press(int key)
+void record_change(int key)
 {
-    last_presses[key] = {surface_frames_shown(), timeGetTime()};
+    last_changes[key] = {surface_frames_shown(), timeGetTime()};
 }
 
-bool is_early_release(const InputEvent& event)
+// The frames for which the game must have seen a key as it is, before this event may change it.
+unsigned frames_needed_before(const InputEvent& event)
 {
-    if ((event.kind != InputEvent::KeyUp && event.kind != InputEvent::LeftUp) || !screen_is_taken() ||
-        top_popup() || !last_presses.contains(event.key))
+    switch (event.kind) {
+    case InputEvent::KeyUp:
+    case InputEvent::LeftUp: return SHORTEST_PRESS_FRAMES;
+    case InputEvent::KeyDown:
+    case InputEvent::LeftDown: return SHORTEST_GAP_FRAMES;
+    default: return 0;
+    }
+}
+
+bool is_early(const InputEvent& event)
+{
+    if (!screen_is_taken() || top_popup() || !last_changes.contains(event.key))
         return false;
-    const Press press = last_presses[event.key];
-    return surface_frames_shown() - press.frame < SHORTEST_PRESS_FRAMES &&
-           timeGetTime() - press.time < LONGEST_RELEASE_DELAY_MS;
+    const Moment last = last_changes[event.key];
+    return surface_frames_shown() - last.frame < frames_needed_before(event) &&
+           timeGetTime() - last.time < LONGEST_DELAY_MS;
 }
 
 // Keys that choose or dismiss something would go on to work whatever opens next.
@@ -67,7 +80,7 @@ void route_key_down(const InputEvent& event)
     if (popup_takes(event) || (!hook_is_installed() && menu_bar_takes(event)))
         return;
     set_key_down(event.key, true);
-    record_press(event.key);
+    record_change(event.key);
     if (!hook_swallows(event.key, true))
         PostMessageW(GetFocus(), WM_KEYDOWN, event.key, 1);
 }
@@ -87,6 +100,7 @@ void route_key_up(const InputEvent& event)
     if (!GetAsyncKeyState(event.key))
         return;
     set_key_down(event.key, false);
+    record_change(event.key);
     if (!hook_swallows(event.key, false))
         PostMessageW(GetFocus(), WM_KEYUP, event.key, 1);
 }
@@ -105,12 +119,13 @@ void route_left_down(const InputEvent& event)
         return;
     const Window* window = window_at(event.point);
     pointer_owner = window ? window->handle : nullptr;
-    record_press(POINTER_KEY);
+    record_change(POINTER_KEY);
     post_pointer_message(window, WM_LBUTTONDOWN, event.point);
 }
 
 void route_left_up(const InputEvent& event)
 {
+    record_change(POINTER_KEY);
     post_pointer_message(find_window(std::exchange(pointer_owner, nullptr)), WM_LBUTTONUP, event.point);
     popup_takes(event);
 }
@@ -174,7 +189,7 @@ bool route_next_input()
 {
     if (!next_event && attached_desktop())
         poll_desktop(*attached_desktop());
-    if (!next_event || is_early_release(*next_event))
+    if (!next_event || is_early(*next_event))
         return false;
     route(*std::exchange(next_event, std::nullopt));
     return true;
@@ -182,7 +197,7 @@ bool route_next_input()
 
 void reset_input()
 {
-    last_presses.clear();
+    last_changes.clear();
     next_event.reset();
     empty_polls = 0;
     set_system_idle(false);

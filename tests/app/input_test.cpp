@@ -40,6 +40,20 @@ TEST_F(Input, EveryKeyAndPadButtonReachesTheGame)
     run();
 }
 
+TEST_F(Input, TapsThatArriveTogetherAreSeenOneByOne)
+{
+    start_first_cartridge();
+    tap({'O', 'O', 'O'});
+    wait_for_frames(2);
+    for (int touches = 0; touches < 2; ++touches) {
+        touch(SCREEN_BTN_A);
+        lift();
+    }
+    wait_for_frames(2);
+    then([] { EXPECT_EQ(backup_buffer[0], 5); });
+    run();
+}
+
 TEST_F(Input, KeysReachTheGameThroughTheHook)
 {
     g_config.use_kb_hook = 1;
