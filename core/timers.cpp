@@ -14,7 +14,6 @@ constexpr u32 COUNTER_RANGE = 0x10000;
 constexpr u32 timer_prescale_shifts[] = {0, 6, 8, 10};
 
 constexpr unsigned FIFO_TIMER_COUNT = 2;
-constexpr s32 MIN_FIFO_STEP = 256; // the least that `fifo_step_of` gives
 
 aliased_u16& counter_register(unsigned index)
 {
@@ -78,12 +77,13 @@ u32 overflow(unsigned index)
     return interrupt;
 }
 
+// With a step too small for its period, every overflow would mix far more frames than it lasts.
 bool is_valid(const TimerChannel& timer, unsigned index)
 {
     const bool paces_fifos = index < FIFO_TIMER_COUNT && timer.status != TIMER_STOPPED;
     return timer.status <= TIMER_COUNTING_UP && timer.reload >= 1 && timer.reload <= COUNTER_RANGE &&
            std::ranges::count(timer_prescale_shifts, timer.prescale_shift) &&
-           (!paces_fifos || timer.fifo_step >= MIN_FIFO_STEP);
+           (!paces_fifos || timer.fifo_step >= fifo_step_of(timer));
 }
 
 } // namespace

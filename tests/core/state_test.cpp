@@ -236,6 +236,7 @@ TEST_F(State, ABadFileIsRefusedAndChangesNothing)
         {{AT_TIMERS + 4, 0}},                             // reload
         {{AT_TIMERS + 8, 32}},                            // prescale
         {{AT_TIMERS + 16, 0}},                            // FIFO step
+        {{AT_TIMERS + 16, 256}},                          // one that belongs to a far longer period
         {{AT_EEPROM, 3}, {AT_EEPROM + 4, 0}},             // collecting an address of no width
         {{AT_EEPROM + 4, 64}},                            // address width
         {{AT_EEPROM + 8, 128 * KB}},                      // address
