@@ -1,14 +1,14 @@
 // Keeps frames coming whatever the guest does.
 //
-// DMA runs and translations take no emulated time, so a tight loop of either could make one frame last for
-// minutes, with the host deaf throughout. Such work is therefore counted, and paid off as cycles pass; while
-// too much is owed the processor stands still, as the console's would behind a DMA run. The rate is eight
-// times what the console's bus can move, so a game that keeps to the console's pace never waits.
+// DMA runs, translations and cycles run beyond a budget take no emulated time, so a tight loop of them could
+// make one frame last for minutes, with the host deaf throughout. Such work is therefore counted, and paid
+// off as cycles pass; while too much is owed the processor stands still, as the console's would behind a DMA
+// run. The rate is eight times what the console's bus can move, so a game at the console's pace never waits.
 #pragma once
 
 #include "core/types.h"
 
-// Work is measured in units moved by DMA.
+// Work is measured in units moved by DMA; a processor cycle counts as one.
 constexpr u32 WORK_PER_TRANSLATED_INSTRUCTION = 16;
 constexpr u32 WORK_PER_CACHE_FLUSH = 256;
 constexpr u32 WORK_PAID_PER_CYCLE = 4;

@@ -1,6 +1,7 @@
 #include "core/timers.h"
 
 #include "core/memory.h"
+#include "core/overload.h"
 #include "core/timing.h"
 #include "sound/sound.h"
 
@@ -45,7 +46,11 @@ void start(unsigned index, u32 control)
     timer.irq_enable = get_field(control, TMCNT_IRQ);
     timer.count = period_of(timer);
     counter_register(index) = timer_reload_value(index);
-    cycles_to_event = std::min(cycles_to_event, period_of(timer));
+    if (period_of(timer) < cycles_to_event) {
+        // The guest still runs for the whole of the budget that it was given.
+        work_owed += cycles_to_event - period_of(timer);
+        cycles_to_event = period_of(timer);
+    }
 
     if (index >= FIFO_TIMER_COUNT)
         return;

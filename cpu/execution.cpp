@@ -14,6 +14,7 @@
 #include "cpu/jump_cache.h"
 #include "cpu/stub_layout.h"
 
+#include <algorithm>
 #include <utility>
 
 static_assert(FRAME_PC == FRAME_SLOT(SLOT_PC) && FRAME_CPSR == FRAME_SLOT(SLOT_CPSR));
@@ -75,6 +76,7 @@ bool run_events(StubCall& call)
     const bool was_held = std::exchange(interrupt_held, false);
     if (was_held)
         request_interrupt(io16(REG_IF) & IRQ_ANY_DMA);
+    work_owed += std::max(call.cycle_counter, 0); // cycles run beyond the budget
     call.cycle_counter = ~system_run_events();
     return !was_held && !guest_slot(SLOT_PC_CHANGED) && !code_was_flushed;
 }

@@ -57,4 +57,32 @@ TEST_F(Overload, HBlankRunsLongerThanALineLeaveTheProcessorSomeTime)
     EXPECT_GT(r(7), first_frame);
 }
 
+// Only one cycle passes at each event, however many the processor has used.
+TEST_F(Overload, ATimerOfOneCycleDoesNotMultiplyTheProcessorsTime)
+{
+    const GuestCode restarting_it = ARM_GUEST(R"(
+        ldr r4, =0x04000108
+        ldr r5, =0x0080FFFF
+    1:  add r7, #1
+        str r5, [r4]
+        str r6, [r4]
+        b 1b
+    )");
+    const GuestCode outlasting_its_budgets = ARM_GUEST(R"(
+        ldr r4, =0x04000108
+        ldr r5, =0x0080FFFF
+        str r5, [r4]
+    1:  add r7, #1
+        .rept 200
+        nop
+        .endr
+        b 1b
+    )");
+    for (const GuestCode& code : {restarting_it, outlasting_its_budgets}) {
+        restart();
+        run(code);
+        EXPECT_LT(r(7), 200'000u);
+    }
+}
+
 } // namespace
