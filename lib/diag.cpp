@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 int (*g_debug_callback)(const char* text);
@@ -13,8 +14,8 @@ namespace {
 constexpr int MESSAGE_SIZE = 2048;
 
 // The platform counts file time in 100-nanosecond intervals since 1601.
-constexpr s64 FILE_TIME_OF_1970 = 116'444'736'000'000'000;
-constexpr s64 FILE_TIME_PER_SECOND = 10'000'000;
+constexpr int64_t FILE_TIME_OF_1970 = 116'444'736'000'000'000;
+constexpr int64_t FILE_TIME_PER_SECOND = 10'000'000;
 
 std::tm g_port_tm;
 
@@ -80,7 +81,7 @@ void* MemCopy(void* destination, const void* source, int length)
     return length > 0 ? memcpy(destination, source, length) : destination;
 }
 
-u32 port_time(u32* slot)
+uint32_t port_time(uint32_t* slot)
 {
     SYSTEMTIME now;
     GetSystemTime(&now);
@@ -88,8 +89,8 @@ u32 port_time(u32* slot)
     if (!SystemTimeToFileTime(&now, &file_time))
         return slot ? *slot : 0;
 
-    const s64 intervals = u64(file_time.dwHighDateTime) << 32 | file_time.dwLowDateTime;
-    const u32 seconds = (intervals - FILE_TIME_OF_1970) / FILE_TIME_PER_SECOND;
+    const int64_t intervals = uint64_t(file_time.dwHighDateTime) << 32 | file_time.dwLowDateTime;
+    const uint32_t seconds = (intervals - FILE_TIME_OF_1970) / FILE_TIME_PER_SECOND;
     if (slot)
         *slot = seconds;
     return seconds;
@@ -109,7 +110,7 @@ std::tm* port_localtime()
     return &g_port_tm;
 }
 
-u32 GetTimeMs()
+uint32_t GetTimeMs()
 {
     return timeGetTime();
 }

@@ -2,8 +2,6 @@
 // and the clocks. This is the only part of the class library that the emulator uses.
 #pragma once
 
-#include "core/types.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -82,11 +80,11 @@ void DeleteTracedArray(T*& array, SourcePlace place = SourcePlace::current())
 void* MemCopy(void* destination, const void* source, int length);
 
 // The low 32 bits of the seconds since 1970 UTC, also stored in `slot` when there is one.
-u32 port_time(u32* slot);
+uint32_t port_time(uint32_t* slot);
 
 // The date and time in UTC, in one record that the next call overwrites. Unlike the C library's, its month
 // counts from 1 and its year is the full year.
 std::tm* port_localtime();
 
 // A millisecond count that wraps.
-u32 GetTimeMs();
+uint32_t GetTimeMs();

@@ -5,10 +5,11 @@
 #include "platform/module.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-constexpr int PIXEL_SIZE = sizeof(u16);
+constexpr int PIXEL_SIZE = sizeof(uint16_t);
 
 DDSURFACEDESC empty_description()
 {
@@ -74,8 +75,8 @@ int CDirectDraw::Create(HWND hwnd)
     if (!TakeScreen(hwnd) || !Lock(description))
         return 0;
 
-    width = u16(description.dwWidth);
-    height = u16(description.dwHeight);
+    width = uint16_t(description.dwWidth);
+    height = uint16_t(description.dwHeight);
     pitch = description.lPitch;
     x_pitch = description.lXPitch;
     bit_count = description.ddpfPixelFormat.dwRGBBitCount;
@@ -105,7 +106,7 @@ int CDirectDraw::TakeScreen(HWND hwnd)
 
 int CDirectDraw::CreateBackBuffer()
 {
-    back_buffer = NewTracedArray<u16>(u32(width) * height, "pixel_type");
+    back_buffer = NewTracedArray<uint16_t>(uint32_t(width) * height, "pixel_type");
     REQUIRE(this->back_buffer);
     back_buffer_size = width * height * PIXEL_SIZE;
     graph->SetVram(back_buffer);
@@ -139,10 +140,10 @@ int CDirectDraw::Lock(DDSURFACEDESC& description)
     return 1;
 }
 
-u16* CDirectDraw::LockSurface()
+uint16_t* CDirectDraw::LockSurface()
 {
     DDSURFACEDESC description;
-    return Lock(description) ? static_cast<u16*>(description.lpSurface) : nullptr;
+    return Lock(description) ? static_cast<uint16_t*>(description.lpSurface) : nullptr;
 }
 
 int CDirectDraw::ClearBackBuffer()
@@ -156,7 +157,7 @@ int CDirectDraw::Flip()
 {
     if (!surface || !back_buffer)
         return 0;
-    u16* screen = LockSurface();
+    uint16_t* screen = LockSurface();
     if (!screen)
         return 0;
 

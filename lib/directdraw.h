@@ -1,8 +1,9 @@
 // Takes the whole screen for a window, and keeps a back buffer of the same size. Pixels are RGB565.
 #pragma once
 
-#include "core/types.h"
 #include "platform/display.h"
+
+#include <cstdint>
 
 class CGraphics;
 
@@ -29,7 +30,7 @@ public:
     // Copies the back buffer to the screen.
     int Flip();
     // The address of the surface's top left pixel, or null. Unlock the surface when the drawing is done.
-    u16* LockSurface();
+    uint16_t* LockSurface();
 
     // The size outlasts Release.
     int GetWidth() const { return width; }
@@ -44,7 +45,7 @@ public:
     int x_pitch; // bytes to the surface's next pixel, and to its next row; either may be negative
     int pitch;
     int bit_count;
-    u16* back_buffer; // plain rows of `width` pixels
+    uint16_t* back_buffer; // plain rows of `width` pixels
     void* surface_bits;
     int back_buffer_size;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -22,9 +23,9 @@ int read_narrow_character(CFileBase& file, char bytes[MAX_CHARACTER_BYTES])
 {
     if (file.Read(bytes, 1) != 1)
         return 0;
-    const int length = std::min(std::countl_one(u8(bytes[0])), MAX_CHARACTER_BYTES);
+    const int length = std::min(std::countl_one(uint8_t(bytes[0])), MAX_CHARACTER_BYTES);
     int count = 1;
-    while (count < length && std::countl_one(u8(file.CharAt(file.GetOffset()))) == 1)
+    while (count < length && std::countl_one(uint8_t(file.CharAt(file.GetOffset()))) == 1)
         bytes[count++] = file.Getc();
     return count;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <sys/stat.h>
 
 namespace {
@@ -38,7 +39,7 @@ int CFileBase::Init()
 int CFileBase::Getc()
 {
     char byte;
-    return ReadByte(byte) ? s8(byte) : 0;
+    return ReadByte(byte) ? int8_t(byte) : 0;
 }
 
 int CFileBase::CharAt(int index)
@@ -63,7 +64,7 @@ int CFileBase::StepBack()
 
 int CFileBase::Putc(int c)
 {
-    const u8 byte = c;
+    const uint8_t byte = c;
     return Write(&byte, 1);
 }
 
@@ -94,7 +95,7 @@ int CFileBase::WriteToFileBuf(CFileBase* file, int start, int count, void* buffe
 
 int CFileBase::WriteToFile(CFileBase* file, int start, int count)
 {
-    u8 chunk[CHUNK_SIZE];
+    uint8_t chunk[CHUNK_SIZE];
     return WriteToFileBuf(file, start, count, chunk, CHUNK_SIZE);
 }
 
@@ -106,7 +107,7 @@ int CFileBase::ReadFromFileBuf(CFileBase* file, int start, int count, void* buff
 
 int CFileBase::ReadFromFile(CFileBase* file, int start, int count)
 {
-    u8 chunk[CHUNK_SIZE];
+    uint8_t chunk[CHUNK_SIZE];
     return ReadFromFileBuf(file, start, count, chunk, CHUNK_SIZE);
 }
 
@@ -141,7 +142,7 @@ int CFileBase::LoadFp(FILE* fp)
     AddBlock(length);
     Seek(0);
 
-    u8 chunk[CHUNK_SIZE];
+    uint8_t chunk[CHUNK_SIZE];
     while (const int count = fread(chunk, 1, CHUNK_SIZE, fp)) {
         const int stored = Write(chunk, count);
         REQUIRE(stored == count);

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 #define DEFAULT_SPLIT_CHARS " \t\r\n!@#$%^=&*()|+-\\*/{}[];.\":',?/<>~"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int FORMAT_SIZE = 4096;
-constexpr u8 LEAD_BYTE = 0x80;
+constexpr uint8_t LEAD_BYTE = 0x80;
 
 // A C string, with its terminator, as a stream to read from.
 class CStringView : public CMem {
@@ -91,7 +92,7 @@ int CFileBase::StrCpy(const char* text)
 int CFileBase::CompareText(CFileBase* file, bool ignore_case)
 {
     REQUIRE(file);
-    const auto fold = [ignore_case](u8 c) { return ignore_case ? tolower(c) : c; };
+    const auto fold = [ignore_case](uint8_t c) { return ignore_case ? tolower(c) : c; };
     Seek(0);
     file->Seek(0);
     for (;;) {
@@ -146,12 +147,12 @@ int CFileBase::SetDefaultSplitCharsW()
 // strchr finds a list's terminator too, so the zero byte belongs to both classes.
 int CFileBase::IsSplitChar(int c) const
 {
-    return strchr(sp_chars, u8(c)) != nullptr;
+    return strchr(sp_chars, uint8_t(c)) != nullptr;
 }
 
 int CFileBase::IsEmptyChar(int c)
 {
-    return strchr(" \t\r\n", u8(c)) != nullptr;
+    return strchr(" \t\r\n", uint8_t(c)) != nullptr;
 }
 
 int CFileBase::SkipEmptyChars()

@@ -3,10 +3,11 @@
 #include "lib/diag.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-void draw_run(u16* first, int step, int count, u16 colour)
+void draw_run(uint16_t* first, int step, int count, uint16_t colour)
 {
     if (!first)
         return;
@@ -25,7 +26,7 @@ int CGraphics::Clear()
     return 1;
 }
 
-int CGraphics::SetVram(u16* pixels)
+int CGraphics::SetVram(uint16_t* pixels)
 {
     vram = pixels;
     return 1;
@@ -56,24 +57,24 @@ int CGraphics::SetClipRect(int left, int top, int right, int bottom)
     return 1;
 }
 
-u16* CGraphics::GetPixelAddr(int x, int y) const
+uint16_t* CGraphics::GetPixelAddr(int x, int y) const
 {
     REQUIRE(this->vram);
     REQUIRE(this->screen_width > 0 && this->screen_height > 0);
     return vram + (x * x_step + y * line_step);
 }
 
-void CGraphics::HLine(int x, int y, int count, u16 colour)
+void CGraphics::HLine(int x, int y, int count, uint16_t colour)
 {
     draw_run(GetPixelAddr(x, y), x_step, count, colour);
 }
 
-void CGraphics::VLine(int x, int y, int count, u16 colour)
+void CGraphics::VLine(int x, int y, int count, uint16_t colour)
 {
     draw_run(GetPixelAddr(x, y), line_step, count, colour);
 }
 
-void CGraphics::DrawRect(int x, int y, int width, int height, u16 colour)
+void CGraphics::DrawRect(int x, int y, int width, int height, uint16_t colour)
 {
     HLine(x, y, width, colour);
     HLine(x, y + height - 1, width, colour);

@@ -2,7 +2,7 @@
 // describe its layout, so the same code serves plain, padded and turned buffers.
 #pragma once
 
-#include "core/types.h"
+#include <cstdint>
 
 class CGraphics {
 public:
@@ -14,7 +14,7 @@ public:
     int Destroy() { return Clear(); }
     int Reset() { return Clear(); }
 
-    int SetVram(u16* pixels);
+    int SetVram(uint16_t* pixels);
     // A buffer that has been given no steps is taken to be plain rows of `width` pixels.
     int SetSize(int width, int height);
     // Both in pixels: to the right-hand neighbour, and to the pixel below.
@@ -22,12 +22,12 @@ public:
     int SetClipRect(int left, int top, int right, int bottom);
 
     // Nothing here clips: the caller keeps every pixel inside the area.
-    u16* GetPixelAddr(int x, int y) const;
-    void HLine(int x, int y, int count, u16 colour);
-    void VLine(int x, int y, int count, u16 colour);
-    void DrawRect(int x, int y, int width, int height, u16 colour);
+    uint16_t* GetPixelAddr(int x, int y) const;
+    void HLine(int x, int y, int count, uint16_t colour);
+    void VLine(int x, int y, int count, uint16_t colour);
+    void DrawRect(int x, int y, int width, int height, uint16_t colour);
 
-    u16* vram;
+    uint16_t* vram;
     int screen_width;
     int screen_height;
     int x_step;

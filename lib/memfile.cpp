@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -32,12 +33,12 @@ int CMemFile::Destroy()
 
 int CMemFile::CheckPageSize()
 {
-    if (page_size < MIN_PAGE_SIZE || !std::has_single_bit(u32(page_size))) {
+    if (page_size < MIN_PAGE_SIZE || !std::has_single_bit(uint32_t(page_size))) {
         DebugPrintf("error pagesize, this value must can be gotten by 1<<n\n");
         DebugPrintf("and must greater than 32\n");
         return 0;
     }
-    page_shift = std::countr_zero(u32(page_size));
+    page_shift = std::countr_zero(uint32_t(page_size));
     page_mask = page_size - 1;
     return 1;
 }
@@ -75,7 +76,7 @@ int CMemFile::FreeAllPages()
 
 int CMemFile::BytesIn(int page_count) const
 {
-    return std::min<s64>(s64(page_size) * page_count, INT_MAX);
+    return std::min<int64_t>(int64_t(page_size) * page_count, INT_MAX);
 }
 
 // Moves the offset over up to `length` bytes, and calls `copy(stored bytes, count, bytes so far)` for each

@@ -4,6 +4,7 @@
 #include "lib/init_order.h"
 
 #include <algorithm>
+#include <cstdint>
 
 [[gnu::init_priority(INIT_TASK_MGR)]] CTaskMgr g_task_mgr;
 
@@ -16,8 +17,8 @@ bool take_due_tick(CTask& task)
     if (task.period <= 0)
         return task.period == 0;
     // The signed difference stays right when the clock wraps.
-    const u32 now = GetTimeMs();
-    if (s32(now - task.last_tick) < task.period)
+    const uint32_t now = GetTimeMs();
+    if (int32_t(now - task.last_tick) < task.period)
         return false;
     task.last_tick = now;
     return true;

@@ -2,8 +2,9 @@
 // and one dispatch pass for the message pump to call.
 #pragma once
 
-#include "core/types.h"
 #include "lib/tmsgqueue.h"
+
+#include <cstdint>
 
 constexpr int TASK_RUNNING = 0;
 constexpr int TASK_ENDED = 2;
@@ -20,7 +21,7 @@ public:
 
     int id = 0;
     int state = TASK_RUNNING;
-    u32 last_tick = 0;
+    uint32_t last_tick = 0;
     int period = 0; // milliseconds between ticks; 0 ticks on every pass, and below 0 never
     int enabled = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/wide_format.h"
 
 #include <cstdarg>
+#include <cstdint>
 
 namespace {
 
@@ -236,8 +237,8 @@ int CWnd::ScaleRect(RECT* vr) const
     REQUIRE(vr);
     RECT client = {};
     GetClientRect(hwnd, &client);
-    const s64 width = client.right - client.left;
-    const s64 height = client.bottom - client.top;
+    const int64_t width = client.right - client.left;
+    const int64_t height = client.bottom - client.top;
     if (width == 0 || height == 0 || ref_width == 0 || ref_height == 0)
         return 0;
     vr->left = vr->left * width / ref_width;

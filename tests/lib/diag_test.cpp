@@ -73,13 +73,13 @@ TEST(MemCopy, CopiesJustTheLengthAndNothingForANegativeOne)
 TEST(Clock, TellsUtcWithTheMonthFromOneAndTheFullYear)
 {
     const std::time_t before = seconds_now();
-    u32 slot = 0;
-    const u32 seconds = port_time(&slot);
+    uint32_t slot = 0;
+    const uint32_t seconds = port_time(&slot);
     const std::tm told = *port_localtime();
     const std::time_t after = seconds_now();
 
     EXPECT_EQ(slot, seconds);
-    EXPECT_LE(seconds - u32(before), u32(after - before));
+    EXPECT_LE(seconds - uint32_t(before), uint32_t(after - before));
     EXPECT_GE(port_time(nullptr), seconds);
 
     std::tm converted = told;

@@ -28,9 +28,9 @@ std::vector<Geometry> geometries(int width, int height)
 }
 
 // Room for any of the geometries.
-std::vector<u16> blank_memory(int width, int height)
+std::vector<uint16_t> blank_memory(int width, int height)
 {
-    return std::vector<u16>((width + PADDING) * (height + PADDING), '.');
+    return std::vector<uint16_t>((width + PADDING) * (height + PADDING), '.');
 }
 
 TEST(Graphics, DrawsTheSamePictureWhateverTheLayout)
@@ -46,8 +46,8 @@ TEST(Graphics, DrawsTheSamePictureWhateverTheLayout)
     // clang-format on
     const int width = picture[0].size(), height = picture.size();
     for (const Geometry& geometry : geometries(width, height)) {
-        std::vector<u16> memory = blank_memory(width, height);
-        std::vector<u16> expected = memory;
+        std::vector<uint16_t> memory = blank_memory(width, height);
+        std::vector<uint16_t> expected = memory;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
                 expected[geometry.index(x, y)] = picture[y][x];
@@ -70,7 +70,7 @@ TEST(Graphics, DrawsTheSamePictureWhateverTheLayout)
 TEST(Graphics, NeedsABufferAndASizeAndTakesPlainRowsByDefault)
 {
     DebugLog log;
-    std::vector<u16> memory(320 * 240);
+    std::vector<uint16_t> memory(320 * 240);
     CGraphics graphics;
     graphics.HLine(0, 0, 1, 1);
     graphics.SetVram(memory.data());
@@ -89,7 +89,7 @@ TEST(Graphics, NeedsABufferAndASizeAndTakesPlainRowsByDefault)
 // Stands in for a device's surface: the platform's own is always plain.
 class MemorySurface final : public IDirectDrawSurface {
 public:
-    explicit MemorySurface(u16* origin) : origin(origin) {}
+    explicit MemorySurface(uint16_t* origin) : origin(origin) {}
 
     HRESULT Lock(const RECT*, DDSURFACEDESC* description, DWORD, HANDLE) override
     {
@@ -104,7 +104,7 @@ public:
     bool locked = false;
 
 private:
-    u16* origin;
+    uint16_t* origin;
 };
 
 class Display : public FormFixture {
@@ -130,7 +130,7 @@ protected:
 
 TEST_F(Display, ShowsWhatIsDrawnIntoTheBackBufferAtTheFlip)
 {
-    constexpr u16 RED = 0xF800;
+    constexpr uint16_t RED = 0xF800;
     ASSERT_TRUE(screen.Create(form.hwnd));
     EXPECT_EQ(screen.bit_count, 16);
     screen.graph->DrawRect(10, 20, WIDTH - 10, HEIGHT - 20, RED);
@@ -150,8 +150,8 @@ TEST_F(Display, FlipsEveryPixelToItsPlaceWhateverTheLayout)
     ASSERT_TRUE(screen.Create(form.hwnd));
     IDirectDrawSurface* const real_surface = screen.surface;
     for (const Geometry& geometry : geometries(WIDTH, HEIGHT)) {
-        std::vector<u16> memory = blank_memory(WIDTH, HEIGHT);
-        std::vector<u16> expected = memory;
+        std::vector<uint16_t> memory = blank_memory(WIDTH, HEIGHT);
+        std::vector<uint16_t> expected = memory;
         for (int i = 0; i < WIDTH * HEIGHT; ++i)
             screen.back_buffer[i] = expected[geometry.index(i % WIDTH, i / WIDTH)] = i;
 

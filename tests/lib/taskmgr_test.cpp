@@ -82,7 +82,7 @@ protected:
 TEST_F(Tasks, TickWhenTheirPeriodHasPassed)
 {
     constexpr int HOUR = 3'600'000;
-    const u32 now = GetTimeMs();
+    const uint32_t now = GetTimeMs();
     add(1, 0);
     add(2, NEVER);
     add(3, HOUR).last_tick = now - HOUR;
