@@ -12,7 +12,6 @@ namespace {
 constexpr u32 REG_SIODATA = 0x120;
 constexpr u32 REG_JOYCNT = 0x140;
 constexpr u32 REG_JOYSTAT = 0x158;
-constexpr u32 RCNT_GENERAL_PURPOSE = 0x8000;
 
 void clear_memory(u32 region, u32 size)
 {

@@ -159,6 +159,8 @@ constexpr u32 TMCNT_COUNT_UP = 0x0004;
 constexpr u32 TMCNT_IRQ = 0x0040;
 constexpr u32 TMCNT_ENABLE = 0x0080;
 
+constexpr u32 RCNT_GENERAL_PURPOSE = 0x8000;
+
 // The bits of IE and IF.
 constexpr u32 IRQ_VBLANK = 0x0001;
 constexpr u32 IRQ_HBLANK = 0x0002;

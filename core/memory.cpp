@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/cartridge.h"
 #include "core/rtc.h"
+#include "video/registers.h"
 #include "video/video.h"
 
 #include <cstring>
@@ -23,9 +24,6 @@ u8* write_page_map[GUEST_PAGE_COUNT];
 u32 bios_open_bus;
 
 namespace {
-
-constexpr u16 AFFINE_UNIT_SCALE = 0x0100;
-constexpr u16 RCNT_GENERAL_PURPOSE = 0x8000;
 
 u8* directly_readable(u32 address)
 {
@@ -66,7 +64,7 @@ void memory_reset()
 
     io16(REG_DISPCNT) = DISPCNT_FORCED_BLANK;
     for (u32 scale : {REG_BG2PA, REG_BG2PD, REG_BG3PA, REG_BG3PD})
-        io16(scale) = AFFINE_UNIT_SCALE;
+        io16(scale) = AFFINE_ONE;
     io16(REG_KEYINPUT) = KEY_ALL;
     io16(REG_RCNT) = RCNT_GENERAL_PURPOSE;
 

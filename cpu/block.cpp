@@ -1,5 +1,6 @@
 #include "cpu/block.h"
 
+#include "bios/abi.h"
 #include "core/gamedb.h"
 #include "core/overload.h"
 #include "cpu/guest_state.h"
@@ -61,7 +62,6 @@ constexpr AccessCycles access_cycle_table[REGION_COUNT] = {
     {3, 6}, {3, 6}, {5, 9}, {5, 9}, {9, 17}, {9, 17}, {0, 0}, {0, 0},
 };
 
-constexpr u32 BIOS_CALL_DIV = 6;
 constexpr CodeAddress SWI_HANDLER = {VECTOR_SWI, InstructionSet::Arm};
 
 } // namespace
@@ -278,7 +278,7 @@ void Block::software_interrupt(u32 call)
 
 std::optional<CodeAddress> software_interrupt_target(u32 call)
 {
-    if (call == BIOS_CALL_DIV)
+    if (call == u32(BiosCall::Div))
         return {};
     return SWI_HANDLER;
 }

@@ -39,6 +39,12 @@ bool is_join(std::span<const CodeAddress> targets, CodeAddress next)
     return !targets.empty() && std::ranges::count(targets.first(targets.size() - 1), next) != 0;
 }
 
+// The game table asks that every block ends before this address.
+bool is_gate(u32 address)
+{
+    return std::ranges::count(std::span(gate_pc_list, gate_pc_count), address) != 0;
+}
+
 bool stops_every_block(u32 address, CacheKind kind)
 {
     return address == IWRAM_SCAN_STOP || address == EWRAM_SCAN_STOP || is_gate(address) ||
@@ -46,11 +52,6 @@ bool stops_every_block(u32 address, CacheKind kind)
 }
 
 } // namespace
-
-bool is_gate(u32 address)
-{
-    return std::ranges::count(std::span(gate_pc_list, gate_pc_count), address) != 0;
-}
 
 std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of)
 {

@@ -27,6 +27,3 @@ using FlowOf = Flow (*)(u32 address, u32 word, u32 previous_word);
 
 // At least one instruction and at most `max_instructions`. The records last until the next scan.
 std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of);
-
-// The game table asks that every block ends before this address.
-bool is_gate(u32 address);
