@@ -130,7 +130,8 @@ private:
 struct ReferencePoints {
     ModelPoint bg2, bg3;
 
-    static ReferencePoints of_renderer()
+    // The points that the scene maker gave the renderer.
+    static ReferencePoints at_start()
     {
         return {{affine_ref_x[0], affine_ref_y[0]}, {affine_ref_x[1], affine_ref_y[1]}};
     }
@@ -164,7 +165,7 @@ TEST_P(RandomScenes, MatchTheModel)
         if (scene % 200 == 0)
             maker.fill_memories();
         maker.set_up(mode);
-        ReferencePoints points = ReferencePoints::of_renderer();
+        ReferencePoints points = ReferencePoints::at_start();
         const unsigned first_line = maker.below(SCREEN_HEIGHT - LINES_PER_SCENE + 1);
         for (unsigned y = first_line; y < first_line + LINES_PER_SCENE; y++) {
             if (y != first_line && maker.below(2) == 0) {
