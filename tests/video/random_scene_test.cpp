@@ -156,12 +156,12 @@ class RandomScenes : public testing::TestWithParam<u32> {};
 TEST_P(RandomScenes, MatchTheModel)
 {
     const u32 mode = GetParam();
-    const int scene_count = mode < FIRST_BITMAP_MODE ? 1000 : 200;
+    constexpr int SCENE_COUNT = 1000;
     constexpr unsigned LINES_PER_SCENE = 3;
 
     clear_scene();
     SceneMaker maker(mode);
-    for (int scene = 0; scene < scene_count; scene++) {
+    for (int scene = 0; scene < SCENE_COUNT; scene++) {
         if (scene % 200 == 0)
             maker.fill_memories();
         maker.set_up(mode);
