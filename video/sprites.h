@@ -24,6 +24,6 @@ extern const SpriteRenderers<u16> index_sprite_renderers;
 // ones are first targets whatever BLDCNT says.
 extern const SpriteRenderers<u32> pair_sprite_renderers;
 
-// For other lines with semi-transparent sprites: those alone keep what they cover, and are first targets
-// whatever BLDCNT says.
+// For other lines with semi-transparent sprites: those alone are blended, with the layer beneath the
+// sprites, whatever BLDCNT says.
 extern const SpriteRenderers<u32> semi_sprite_renderers;
