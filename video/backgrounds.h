@@ -19,21 +19,21 @@ struct BackgroundRenderers {
 
 extern const BackgroundRenderers text_renderers;
 extern const BackgroundRenderers affine_renderers;
+extern const BackgroundRenderers mode3_bitmap_renderers;
+extern const BackgroundRenderers mode4_bitmap_renderers;
+extern const BackgroundRenderers mode5_bitmap_renderers;
 
-// The kind of each background in each tiled mode.
-constexpr const BackgroundRenderers* bg_line_table[FIRST_BITMAP_MODE][BG_COUNT] = {
+// The kind of each background in each mode, where the mode has it.
+constexpr const BackgroundRenderers* bg_line_table[DISPLAY_MODES][BG_COUNT] = {
     {&text_renderers, &text_renderers, &text_renderers, &text_renderers},
-    {&text_renderers, &text_renderers, &affine_renderers, &text_renderers},
-    {&text_renderers, &text_renderers, &affine_renderers, &affine_renderers},
+    {&text_renderers, &text_renderers, &affine_renderers, nullptr},
+    {nullptr, nullptr, &affine_renderers, &affine_renderers},
+    {nullptr, nullptr, &mode3_bitmap_renderers, nullptr},
+    {nullptr, nullptr, &mode4_bitmap_renderers, nullptr},
+    {nullptr, nullptr, &mode5_bitmap_renderers, nullptr},
+    {},
+    {},
 };
-
-// BG2 as a bitmap. Every pixel of it is opaque; columns outside it are left as they are.
-void bg_bitmap_mode3(unsigned start, unsigned end, u16* colour_line);
-void bg_bitmap_mode4(unsigned start, unsigned end, u16* colour_line);
-void bg_bitmap_mode5(unsigned start, unsigned end, u16* colour_line);
-
-using BitmapRenderer = void (*)(unsigned start, unsigned end, u16* colour_line);
-constexpr BitmapRenderer bitmap_line_table[] = {bg_bitmap_mode3, bg_bitmap_mode4, bg_bitmap_mode5};
 
 // Only a first target is ever blended with what it covers, so any other background is drawn in the top form.
 template <LayerRenderer<u32> pair, LayerRenderer<u32> top>

@@ -2,57 +2,113 @@
 #include "video/backgrounds.h"
 
 #include "video/affine_walk.h"
+#include "video/pixel_writer.h"
+
+u16 direct_colours[SCREEN_WIDTH];
 
 namespace {
 
-constexpr unsigned BITMAP_BG = 2;
-constexpr u32 MODE5_WIDTH = 160;
-constexpr u32 MODE5_HEIGHT = 128;
-
-u16 direct_colour(const u8* bitmap, u32 pixel)
+// A direct colour is always opaque. A colour line takes it as it is; an entry can only say where it is kept.
+template <Role role>
+[[gnu::always_inline]] inline void draw_direct_colour(PixelWriter<ColourForm, role> writer, unsigned x, u32,
+                                                      u16 colour)
 {
-    return colour_to_rgb565(halfword_at(bitmap + pixel * 2));
+    writer.line[x] = colour;
 }
 
-u16 indexed_colour(const u8* bitmap, u32 pixel)
+template <class Form, Role role>
+[[gnu::always_inline]] inline void draw_direct_colour(PixelWriter<Form, role> writer, unsigned x, u32 flags,
+                                                      u16 colour)
 {
-    return palette_rgb565[bitmap[pixel]];
+    direct_colours[x] = colour;
+    writer.line[x] = writer.opaque(x, px_direct_colour | flags);
 }
 
+struct DirectColours {
+    static constexpr u32 PIXEL_BYTES = 2;
+
+    template <class Writer>
+    static void draw(Writer writer, unsigned x, u32 flags, const u8* pixel)
+    {
+        draw_direct_colour(writer, x, flags, colour_to_rgb565(halfword_at(pixel)));
+    }
+};
+
+// Palette indices of the backgrounds' palette, of which index 0 is transparent, as in a tile.
+struct PaletteIndices {
+    static constexpr u32 PIXEL_BYTES = 1;
+
+    template <class Writer>
+    static void draw(Writer writer, unsigned x, u32 flags, const u8* pixel)
+    {
+        draw_texel(writer, x, flags, *pixel);
+    }
+};
+
+// Modes 4 and 5 show one of two pages; mode 3 has room for one only.
 const u8* shown_page()
 {
     return vram_area + (io16(REG_DISPCNT) & DISPCNT_SECOND_PAGE ? SECOND_PAGE_OFFSET : 0);
 }
 
-template <u32 width, u32 height, auto colour_of>
-void draw_bitmap(const u8* bitmap, unsigned start, unsigned end, u16* colour_line)
+const u8* first_page()
 {
-    const AffineWalk walk = background_walk(BITMAP_BG);
-    const ColumnRun run = walk.run_inside(width, height, start, end);
-
-    if (walk.pa == AFFINE_ONE && walk.pc == 0) {
-        u32 pixel = walk.v(run.start) * width + walk.u(run.start);
-        for (unsigned x = run.start; x < run.end; x++)
-            colour_line[x] = colour_of(bitmap, pixel++);
-    } else {
-        walk.for_each_texel(
-            run, [=](unsigned x, u32 u, u32 v) { colour_line[x] = colour_of(bitmap, v * width + u); });
-    }
+    return vram_area;
 }
+
+template <class PixelKind, u32 width, u32 height, auto page>
+struct Bitmap {
+    using Pixels = PixelKind;
+    static constexpr u32 WIDTH = width;
+    static constexpr u32 HEIGHT = height;
+    static const u8* pixels() { return page(); }
+};
+
+using Mode3Bitmap = Bitmap<DirectColours, SCREEN_WIDTH, SCREEN_HEIGHT, first_page>;
+using Mode4Bitmap = Bitmap<PaletteIndices, SCREEN_WIDTH, SCREEN_HEIGHT, shown_page>;
+using Mode5Bitmap = Bitmap<DirectColours, 160, 128, shown_page>;
+
+template <class Layout, class Form, Role role>
+void draw_bitmap_background(unsigned bg, unsigned start, unsigned end, typename Form::Pixel* line)
+{
+    using Pixels = typename Layout::Pixels;
+    const u8* bitmap = Layout::pixels();
+    const u32 flags = Form::flags(LAYER_BG0 << bg);
+    const PixelWriter<Form, role> writer{line};
+    const auto draw = [=](unsigned x, u32 pixel) {
+        Pixels::draw(writer, x, flags, bitmap + pixel * Pixels::PIXEL_BYTES);
+    };
+
+    const AffineWalk walk = background_walk(bg);
+    const ColumnRun run = walk.run_inside(Layout::WIDTH, Layout::HEIGHT, start, end);
+
+    draw_transparent(writer, start, run.start);
+    if (walk.pa == AFFINE_ONE && walk.pc == 0) {
+        u32 pixel = walk.v(run.start) * Layout::WIDTH + walk.u(run.start);
+        for (unsigned x = run.start; x < run.end; x++)
+            draw(x, pixel++);
+    } else {
+        walk.for_each_texel(run, [=](unsigned x, u32 u, u32 v) { draw(x, v * Layout::WIDTH + u); });
+    }
+    draw_transparent(writer, run.end, end);
+}
+
+template <class Layout>
+constexpr BackgroundRenderers bitmap_renderers = {
+    .colour = {draw_bitmap_background<Layout, ColourForm, Role::Base>,
+               draw_bitmap_background<Layout, ColourForm, Role::Over>},
+    .pair = {draw_pair_background<draw_bitmap_background<Layout, PairForm, Role::Base>,
+                                  draw_bitmap_background<Layout, TopForm, Role::Base>>,
+             draw_pair_background<draw_bitmap_background<Layout, PairForm, Role::Over>,
+                                  draw_bitmap_background<Layout, TopForm, Role::Over>>},
+    .index = {draw_bitmap_background<Layout, IndexForm, Role::Base>,
+              draw_bitmap_background<Layout, IndexForm, Role::Over>},
+    .top = {draw_bitmap_background<Layout, TopForm, Role::Base>,
+            draw_bitmap_background<Layout, TopForm, Role::Over>},
+};
 
 } // namespace
 
-void bg_bitmap_mode3(unsigned start, unsigned end, u16* colour_line)
-{
-    draw_bitmap<SCREEN_WIDTH, SCREEN_HEIGHT, direct_colour>(vram_area, start, end, colour_line);
-}
-
-void bg_bitmap_mode4(unsigned start, unsigned end, u16* colour_line)
-{
-    draw_bitmap<SCREEN_WIDTH, SCREEN_HEIGHT, indexed_colour>(shown_page(), start, end, colour_line);
-}
-
-void bg_bitmap_mode5(unsigned start, unsigned end, u16* colour_line)
-{
-    draw_bitmap<MODE5_WIDTH, MODE5_HEIGHT, direct_colour>(shown_page(), start, end, colour_line);
-}
+const BackgroundRenderers mode3_bitmap_renderers = bitmap_renderers<Mode3Bitmap>;
+const BackgroundRenderers mode4_bitmap_renderers = bitmap_renderers<Mode4Bitmap>;
+const BackgroundRenderers mode5_bitmap_renderers = bitmap_renderers<Mode5Bitmap>;

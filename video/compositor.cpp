@@ -40,6 +40,12 @@ std::span<const u32> stacked_layers()
     return {layer_stack, layer_stack_len};
 }
 
+// Modes 3 and 5 show BG2 in direct colours, which the passes must look for beside the line.
+const EffectPasses& passes_of_mode(u32 mode)
+{
+    return mode == 3 || mode == 5 ? direct_colour_passes : palette_passes;
+}
+
 template <class Pixel>
 void draw_layers(const LineRecipe<Pixel>& recipe, unsigned start, unsigned end, Pixel* line, u32 control,
                  u32 dispcnt)
@@ -68,48 +74,31 @@ void draw_layers(const LineRecipe<Pixel>& recipe, unsigned start, unsigned end, 
 
 } // namespace
 
-void compose_span_tiled(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt)
+void compose_span(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt)
 {
     const u32 effect = control & WINDOW_EFFECTS ? active_effect() : EFFECT_NONE;
     const bool has_semi_sprites = semi_sprite_counts[io16(REG_VCOUNT)] != 0;
+    const EffectPasses& passes = passes_of_mode(get_field(dispcnt, DISPCNT_MODE));
 
     if (effect == EFFECT_ALPHA || has_semi_sprites) {
         u32 pair_line[SCREEN_WIDTH];
         draw_layers(effect == EFFECT_ALPHA ? ALPHA_RECIPE : SEMI_RECIPE, start, end, pair_line, control,
                     dispcnt);
         if (effect == EFFECT_DARKEN)
-            fx_alpha_darken(pair_line, row, start, end);
+            passes.alpha_darken(pair_line, row, start, end);
         else if (effect == EFFECT_BRIGHTEN)
-            fx_alpha_brighten(pair_line, row, start, end);
+            passes.alpha_brighten(pair_line, row, start, end);
         else
-            fx_alpha(pair_line, row, start, end);
+            passes.alpha(pair_line, row, start, end);
     } else if (effect != EFFECT_NONE) {
         draw_layers(INDEX_RECIPE, start, end, row, control, dispcnt);
-        (effect == EFFECT_DARKEN ? fx_darken : fx_brighten)(row, row, start, end);
+        (effect == EFFECT_DARKEN ? passes.darken : passes.brighten)(row, row, start, end);
     } else {
         draw_layers(COLOUR_RECIPE, start, end, row, control, dispcnt);
     }
 }
 
-void compose_span_bitmap(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt)
+void compose_line(u16* row, u32 dispcnt)
 {
-    span_fill_palette(BACKDROP_INDEX, row, start, end);
-    for (const u32 entry : stacked_layers()) {
-        if (!(control & layer_of(entry)))
-            continue;
-        if (entry < STACK_SPRITES)
-            bitmap_line_table[get_field(dispcnt, DISPCNT_MODE) - FIRST_BITMAP_MODE](start, end, row);
-        else
-            colour_sprite_renderers.for_mapping(dispcnt)(entry - STACK_SPRITES, start, end, row);
-    }
-}
-
-void compose_line_tiled(u16* row, u32 dispcnt)
-{
-    compose_span_tiled(0, SCREEN_WIDTH, row, EVERYTHING_ENABLED, dispcnt);
-}
-
-void compose_line_bitmap(u16* row, u32 dispcnt)
-{
-    compose_span_bitmap(0, SCREEN_WIDTH, row, EVERYTHING_ENABLED, dispcnt);
+    compose_span(0, SCREEN_WIDTH, row, EVERYTHING_ENABLED, dispcnt);
 }

@@ -4,13 +4,7 @@
 #include "core/types.h"
 
 // `control` is a window control: the layers that show in the span, and whether the colour effect applies.
-using SpanComposer = void (*)(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
-
-void compose_span_tiled(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
-
-// The bitmap modes have no colour effects.
-void compose_span_bitmap(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
+void compose_span(unsigned start, unsigned end, u16* row, u32 control, u32 dispcnt);
 
 // A line without windows is one span with everything enabled.
-void compose_line_tiled(u16* row, u32 dispcnt);
-void compose_line_bitmap(u16* row, u32 dispcnt);
+void compose_line(u16* row, u32 dispcnt);

@@ -38,21 +38,31 @@ u32 coefficient(u32 reg, u32 field)
     return std::min(get_field(io16(reg), field), COEFFICIENT_ONE);
 }
 
-u16 colour_of(u32 entry)
-{
-    return palette_rgb565[entry & px_palette_index];
-}
+// Where a pass finds the colour of the entry in column x.
+struct PaletteColours {
+    static u16 of(u32 entry, unsigned) { return palette_rgb565[entry & px_palette_index]; }
+};
+
+struct BitmapColours {
+    static u16 of(u32 entry, unsigned x)
+    {
+        return entry & px_direct_colour ? direct_colours[x] : PaletteColours::of(entry, x);
+    }
+};
 
 // Moves first targets EVY sixteenths of the way to black or to white.
+template <class Colours>
 class Fade {
 public:
     static Fade to_black() { return Fade(0); }
     static Fade to_white() { return Fade(CHANNELS); }
 
-    u16 operator()(u32 entry) const
+    u16 operator()(u32 entry, unsigned x) const
     {
-        const u16 colour = colour_of(entry);
-        return entry & px_first_target ? fold(added + (spread(colour) * kept >> COEFFICIENT_BITS)) : colour;
+        const u16 colour = Colours::of(entry, x);
+        return entry & (px_first_target | px_fade_target)
+                   ? fold(added + (spread(colour) * kept >> COEFFICIENT_BITS))
+                   : colour;
     }
 
 private:
@@ -66,13 +76,14 @@ private:
     u32 kept, added;
 };
 
-void fade_span(const u16* index_line, u16* row, unsigned start, unsigned end, Fade fade)
+template <class Colours>
+void fade_span(const u16* index_line, u16* row, unsigned start, unsigned end, Fade<Colours> fade)
 {
     for (unsigned x = start; x < end; x++)
-        row[x] = fade(index_line[x]);
+        row[x] = fade(index_line[x], x);
 }
 
-template <bool may_overflow, class Unblended>
+template <bool may_overflow, class Colours, class Unblended>
 void blend_elements(const u32* pair_line, u16* row, unsigned start, unsigned end, u32 eva, u32 evb,
                     Unblended unblended)
 {
@@ -80,26 +91,66 @@ void blend_elements(const u32* pair_line, u16* row, unsigned start, unsigned end
     for (unsigned x = start; x < end; x++) {
         const u32 element = pair_line[x];
         if ((element & BLENDED) == BLENDED) {
-            const u32 top = spread(colour_of(element));
-            const u32 beneath = spread(colour_of(get_field(element, PAIR_BENEATH)));
+            const u32 top = spread(Colours::of(element, x));
+            const u32 beneath = spread(Colours::of(get_field(element, PAIR_BENEATH), x));
             const u32 sum = (top * eva + beneath * evb) >> COEFFICIENT_BITS;
             row[x] = fold(may_overflow ? saturate(sum) : sum);
         } else {
-            row[x] = unblended(element);
+            row[x] = unblended(element, x);
         }
     }
 }
 
-template <class Unblended>
+template <class Colours, class Unblended>
 void blend_span(const u32* pair_line, u16* row, unsigned start, unsigned end, Unblended unblended)
 {
     const u32 eva = coefficient(REG_BLDALPHA, BLDALPHA_EVA);
     const u32 evb = coefficient(REG_BLDALPHA, BLDALPHA_EVB);
     if (eva + evb > COEFFICIENT_ONE)
-        blend_elements<true>(pair_line, row, start, end, eva, evb, unblended);
+        blend_elements<true, Colours>(pair_line, row, start, end, eva, evb, unblended);
     else
-        blend_elements<false>(pair_line, row, start, end, eva, evb, unblended);
+        blend_elements<false, Colours>(pair_line, row, start, end, eva, evb, unblended);
 }
+
+template <class Colours>
+void fx_darken(const u16* index_line, u16* row, unsigned start, unsigned end)
+{
+    fade_span(index_line, row, start, end, Fade<Colours>::to_black());
+}
+
+template <class Colours>
+void fx_brighten(const u16* index_line, u16* row, unsigned start, unsigned end)
+{
+    fade_span(index_line, row, start, end, Fade<Colours>::to_white());
+}
+
+template <class Colours>
+void fx_alpha(const u32* pair_line, u16* row, unsigned start, unsigned end)
+{
+    blend_span<Colours>(pair_line, row, start, end,
+                        [](u32 element, unsigned x) { return Colours::of(element, x); });
+}
+
+template <class Colours>
+void fx_alpha_darken(const u32* pair_line, u16* row, unsigned start, unsigned end)
+{
+    blend_span<Colours>(pair_line, row, start, end, Fade<Colours>::to_black());
+}
+
+template <class Colours>
+void fx_alpha_brighten(const u32* pair_line, u16* row, unsigned start, unsigned end)
+{
+    blend_span<Colours>(pair_line, row, start, end, Fade<Colours>::to_white());
+}
+
+template <class Colours>
+constexpr EffectPasses passes_of = {
+    .darken = fx_darken<Colours>,
+    .brighten = fx_brighten<Colours>,
+    .alpha = fx_alpha<Colours>,
+    .alpha_darken = fx_alpha_darken<Colours>,
+    .alpha_brighten = fx_alpha_brighten<Colours>,
+};
 
 } // namespace
 
@@ -116,27 +167,5 @@ u32 active_effect()
     return io16(REG_BLDY) & BLDY_EVY ? effect : EFFECT_NONE;
 }
 
-void fx_darken(const u16* index_line, u16* row, unsigned start, unsigned end)
-{
-    fade_span(index_line, row, start, end, Fade::to_black());
-}
-
-void fx_brighten(const u16* index_line, u16* row, unsigned start, unsigned end)
-{
-    fade_span(index_line, row, start, end, Fade::to_white());
-}
-
-void fx_alpha(const u32* pair_line, u16* row, unsigned start, unsigned end)
-{
-    blend_span(pair_line, row, start, end, [](u32 element) { return colour_of(element); });
-}
-
-void fx_alpha_darken(const u32* pair_line, u16* row, unsigned start, unsigned end)
-{
-    blend_span(pair_line, row, start, end, Fade::to_black());
-}
-
-void fx_alpha_brighten(const u32* pair_line, u16* row, unsigned start, unsigned end)
-{
-    blend_span(pair_line, row, start, end, Fade::to_white());
-}
+const EffectPasses palette_passes = passes_of<PaletteColours>;
+const EffectPasses direct_colour_passes = passes_of<BitmapColours>;

@@ -8,6 +8,10 @@
 //
 // An entry is a palette index, with flags for the part that its layer plays in the colour effect. Element x
 // of a line is screen column x, and whatever draws a span writes the columns from `start` up to `end`.
+//
+// The bitmaps of modes 3 and 5 hold colours, for which an entry has no room: such an entry is marked as a
+// direct colour, and the colour is kept in `direct_colours` under its column. Only BG2 has direct colours, so
+// a column never needs more than one.
 #pragma once
 
 #include "core/memory.h"
@@ -17,12 +21,18 @@ constexpr u32 px_palette_index = 0x1FF;
 constexpr u32 px_sprite = FIRST_SPRITE_COLOUR;
 constexpr u32 px_first_target = 0x200;
 constexpr u32 px_second_target = 0x400;
+constexpr u32 px_direct_colour = 0x800;
+// A first target that is brightened or darkened but never blended: an ordinary sprite on a line that is
+// built for semi-transparent sprites without the alpha effect.
+constexpr u32 px_fade_target = 0x1000;
 
 constexpr u32 PAIR_TOP = 0x0000FFFF;
 constexpr u32 PAIR_BENEATH_SHIFT = 16;
 constexpr u32 PAIR_BENEATH = PAIR_TOP << PAIR_BENEATH_SHIFT;
 
 constexpr u32 BACKDROP_INDEX = 0;
+
+extern u16 direct_colours[SCREEN_WIDTH];
 
 // Draws a span of a layer: a background by its number, or sprites by their list.
 template <class Pixel>

@@ -16,23 +16,20 @@ struct StencilWriter {
     u32 opaque(unsigned x, u32) const { return inside[x]; }
 };
 
-template <SpanComposer compose, TileMapping mapping>
+template <TileMapping mapping>
 void draw_obj_window(unsigned list, unsigned start, unsigned end, u16* row)
 {
     u16 inside[SCREEN_WIDTH];
     for_each_sprite(list, start, end, [&](const Sprite& sprite, ColumnRun run) {
-        compose(run.start, run.end, inside, get_field(io16(REG_WINOUT), WINOUT_OBJ_WINDOW),
-                io16(REG_DISPCNT));
+        compose_span(run.start, run.end, inside, get_field(io16(REG_WINOUT), WINOUT_OBJ_WINDOW),
+                     io16(REG_DISPCNT));
         draw_sprite(StencilWriter{row, inside}, sprite, mapping, run, 0);
     });
 }
 
-constexpr auto objwin_tiled_1d = draw_obj_window<compose_span_tiled, TileMapping::OneDimensional>;
-constexpr auto objwin_tiled_2d = draw_obj_window<compose_span_tiled, TileMapping::TwoDimensional>;
-constexpr auto objwin_bitmap_1d = draw_obj_window<compose_span_bitmap, TileMapping::OneDimensional>;
-constexpr auto objwin_bitmap_2d = draw_obj_window<compose_span_bitmap, TileMapping::TwoDimensional>;
+constexpr auto objwin_1d = draw_obj_window<TileMapping::OneDimensional>;
+constexpr auto objwin_2d = draw_obj_window<TileMapping::TwoDimensional>;
 
 } // namespace
 
-const SpriteRenderers<u16> tiled_obj_window_renderers = {objwin_tiled_1d, objwin_tiled_2d};
-const SpriteRenderers<u16> bitmap_obj_window_renderers = {objwin_bitmap_1d, objwin_bitmap_2d};
+const SpriteRenderers<u16> obj_window_renderers = {objwin_1d, objwin_2d};

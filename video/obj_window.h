@@ -4,5 +4,4 @@
 
 #include "video/sprites.h"
 
-extern const SpriteRenderers<u16> tiled_obj_window_renderers;
-extern const SpriteRenderers<u16> bitmap_obj_window_renderers;
+extern const SpriteRenderers<u16> obj_window_renderers;

@@ -25,6 +25,7 @@ constexpr u32 DISPCNT_WIN0 = 0x2000;
 constexpr u32 DISPCNT_WIN1 = 0x4000;
 constexpr u32 DISPCNT_OBJ_WINDOW = 0x8000;
 
+constexpr u32 DISPLAY_MODES = 8;
 constexpr u32 FIRST_BITMAP_MODE = 3;
 
 constexpr u32 BG_COUNT = 4;

@@ -25,23 +25,36 @@ void draw_sprites(unsigned priority, unsigned start, unsigned end, typename Form
     });
 }
 
+// Sprites keep what they cover, so that a semi-transparent one over another sprite is still blended with the
+// layer beneath both.
+template <TileMapping mapping>
+void draw_sprites_over_pairs(unsigned priority, unsigned start, unsigned end, u32* pair_line,
+                             u32 ordinary_flags, u32 semi_transparent_flags)
+{
+    for_each_sprite(priority, start, end, [=](const Sprite& sprite, ColumnRun run) {
+        const u32 flags = sprite.mode == SPRITE_NORMAL ? ordinary_flags : semi_transparent_flags;
+        draw_sprite(SpriteWriter<SpritePairForm>{pair_line}, sprite, mapping, run, flags);
+    });
+}
+
+// With the alpha effect, a semi-transparent sprite is a first target whatever BLDCNT says. While no sprite
+// on the line can be blended, the sprites keep nothing beneath them.
 template <TileMapping mapping, LayerRenderer<u32> top>
 void draw_pair_sprites(unsigned priority, unsigned start, unsigned end, u32* pair_line)
 {
-    (is_first_target(LAYER_SPRITES) ? draw_sprites<SpritePairForm, mapping> : top)(priority, start, end,
-                                                                                   pair_line);
+    const u32 flags = target_flags(LAYER_SPRITES);
+    if (!(flags & px_first_target) && semi_sprite_counts[io16(REG_VCOUNT)] == 0)
+        return top(priority, start, end, pair_line);
+    draw_sprites_over_pairs<mapping>(priority, start, end, pair_line, flags, flags | px_first_target);
 }
 
+// Without it, only the semi-transparent sprites are blended; an ordinary sprite that is a first target is
+// still brightened or darkened.
 template <TileMapping mapping>
 void draw_semi_sprites(unsigned priority, unsigned start, unsigned end, u32* pair_line)
 {
-    const u32 flags = target_flags(LAYER_SPRITES);
-    for_each_sprite(priority, start, end, [=](const Sprite& sprite, ColumnRun run) {
-        if (sprite.mode == SPRITE_NORMAL)
-            draw_sprite(SpriteWriter<TopForm>{pair_line}, sprite, mapping, run, flags);
-        else
-            draw_sprite(SpriteWriter<SpritePairForm>{pair_line}, sprite, mapping, run, px_first_target);
-    });
+    const u32 ordinary_flags = is_first_target(LAYER_SPRITES) ? px_fade_target : 0;
+    draw_sprites_over_pairs<mapping>(priority, start, end, pair_line, ordinary_flags, px_first_target);
 }
 
 constexpr auto sprites_colour_1d = draw_sprites<ColourForm, TileMapping::OneDimensional>;

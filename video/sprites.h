@@ -20,9 +20,10 @@ struct SpriteRenderers {
 extern const SpriteRenderers<u16> colour_sprite_renderers;
 extern const SpriteRenderers<u16> index_sprite_renderers;
 
-// For lines on which BLDCNT asks for alpha blending: all sprites are alike.
+// For lines on which BLDCNT asks for alpha blending: all sprites keep what they cover, and semi-transparent
+// ones are first targets whatever BLDCNT says.
 extern const SpriteRenderers<u32> pair_sprite_renderers;
 
-// For other lines with semi-transparent sprites: those alone keep what they cover, and are first targets
-// whatever BLDCNT says.
+// For other lines with semi-transparent sprites: those alone are blended, with the layer beneath the
+// sprites, whatever BLDCNT says.
 extern const SpriteRenderers<u32> semi_sprite_renderers;

@@ -19,7 +19,7 @@ namespace {
 constexpr u16 WHITE = 0xFFFF;
 
 // The layers that each display mode has.
-constexpr u32 mode_layer_masks[] = {
+constexpr u32 mode_layer_masks[DISPLAY_MODES] = {
     LAYER_SPRITES | LAYER_BG0 | LAYER_BG1 | LAYER_BG2 | LAYER_BG3,
     LAYER_SPRITES | LAYER_BG0 | LAYER_BG1 | LAYER_BG2,
     LAYER_SPRITES | LAYER_BG2 | LAYER_BG3,
@@ -30,21 +30,29 @@ constexpr u32 mode_layer_masks[] = {
     0,
 };
 
+// The backgrounds that each mode rotates and scales, as bitmaps or maps. Only their reference points move
+// on to the next line: a game may show a bitmap from row 0 after lines in a tiled mode.
+constexpr u32 mode_affine_masks[DISPLAY_MODES] = {
+    0, LAYER_BG2, LAYER_BG2 | LAYER_BG3, LAYER_BG2, LAYER_BG2, LAYER_BG2, 0, 0,
+};
+
 void draw_row(u16* row, u32 dispcnt)
 {
-    const bool tiled = get_field(dispcnt, DISPCNT_MODE) < FIRST_BITMAP_MODE;
     if (dispcnt & DISPCNT_FORCED_BLANK)
         span_fill_colour(WHITE, row, 0, SCREEN_WIDTH);
     else if (dispcnt & (DISPCNT_WIN0 | DISPCNT_WIN1 | DISPCNT_OBJ_WINDOW))
-        (tiled ? windows_line_tiled : windows_line_bitmap)(row, dispcnt);
+        windows_line(row, dispcnt);
     else
-        (tiled ? compose_line_tiled : compose_line_bitmap)(row, dispcnt);
+        compose_line(row, dispcnt);
 }
 
-// The sum is unsigned so that it wraps: a save state can hold any reference point.
-void step_reference_point(s32& point, u32 step_reg)
+// The sums are unsigned so that they wrap: a save state can hold any reference point.
+void step_reference_points(unsigned bg)
 {
-    point = s32(u32(point) + s16(io16(step_reg)));
+    const unsigned index = bg - FIRST_AFFINE_BG;
+    const u32 regs = index * BG_AFFINE_REG_STRIDE;
+    affine_ref_x[index] = s32(u32(affine_ref_x[index]) + s16(io16(REG_BG2PB + regs)));
+    affine_ref_y[index] = s32(u32(affine_ref_y[index]) + s16(io16(REG_BG2PD + regs)));
 }
 
 } // namespace
@@ -63,10 +71,10 @@ void video_render_line()
 
     draw_row(frame_buffer + io16(REG_VCOUNT) * SCREEN_WIDTH, dispcnt);
 
-    step_reference_point(affine_ref_x[0], REG_BG2PB);
-    step_reference_point(affine_ref_y[0], REG_BG2PD);
-    step_reference_point(affine_ref_x[1], REG_BG3PB);
-    step_reference_point(affine_ref_y[1], REG_BG3PD);
+    for (unsigned bg = FIRST_AFFINE_BG; bg < BG_COUNT; bg++) {
+        if (mode_affine_masks[mode] & layer_of(bg))
+            step_reference_points(bg);
+    }
 }
 
 void video_present_frame()

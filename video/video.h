@@ -9,8 +9,9 @@ class StateFields;
 // The picture: rows of RGB565 pixels, one after another.
 extern u16 frame_buffer[SCREEN_WIDTH * SCREEN_HEIGHT];
 
-// The points of BG2 and BG3 that the next line starts at, with 8 fraction bits. The renderer steps them
-// after each line; the core reloads them at vertical blank and when the guest writes BGxX or BGxY.
+// The points of BG2 and BG3 that the next line starts at, with 8 fraction bits. The renderer steps each
+// after the lines on which the display mode rotates and scales its background; the core reloads them at
+// vertical blank and when the guest writes BGxX or BGxY.
 extern s32 affine_ref_x[2];
 extern s32 affine_ref_y[2];
 

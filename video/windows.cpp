@@ -48,7 +48,9 @@ Extent window_columns(bool enabled, u32 horizontal_reg, u32 vertical_reg)
     return {std::min<unsigned>(columns.start, SCREEN_WIDTH), std::min<unsigned>(columns.end, SCREEN_WIDTH)};
 }
 
-void compose_regions(u16* row, u32 dispcnt, SpanComposer compose, const SpriteRenderers<u16>& obj_window)
+} // namespace
+
+void windows_line(u16* row, u32 dispcnt)
 {
     const Extent win0 = window_columns(dispcnt & DISPCNT_WIN0, REG_WIN0H, REG_WIN0V);
     const Extent win1 = window_columns(dispcnt & DISPCNT_WIN1, REG_WIN1H, REG_WIN1V);
@@ -56,28 +58,16 @@ void compose_regions(u16* row, u32 dispcnt, SpanComposer compose, const SpriteRe
     for (unsigned start = 0, end; start < SCREEN_WIDTH; start = end) {
         end = win0.next_edge(start);
         if (win0.covers(start)) {
-            compose(start, end, row, get_field(io16(REG_WININ), WININ_WIN0), dispcnt);
+            compose_span(start, end, row, get_field(io16(REG_WININ), WININ_WIN0), dispcnt);
             continue;
         }
         end = std::min(end, win1.next_edge(start));
         if (win1.covers(start)) {
-            compose(start, end, row, get_field(io16(REG_WININ), WININ_WIN1), dispcnt);
+            compose_span(start, end, row, get_field(io16(REG_WININ), WININ_WIN1), dispcnt);
             continue;
         }
-        compose(start, end, row, get_field(io16(REG_WINOUT), WINOUT_OUTSIDE), dispcnt);
+        compose_span(start, end, row, get_field(io16(REG_WINOUT), WINOUT_OUTSIDE), dispcnt);
         if (dispcnt & DISPCNT_OBJ_WINDOW)
-            obj_window.for_mapping(dispcnt)(OBJ_WINDOW_LIST, start, end, row);
+            obj_window_renderers.for_mapping(dispcnt)(OBJ_WINDOW_LIST, start, end, row);
     }
-}
-
-} // namespace
-
-void windows_line_tiled(u16* row, u32 dispcnt)
-{
-    compose_regions(row, dispcnt, compose_span_tiled, tiled_obj_window_renderers);
-}
-
-void windows_line_bitmap(u16* row, u32 dispcnt)
-{
-    compose_regions(row, dispcnt, compose_span_bitmap, bitmap_obj_window_renderers);
 }

@@ -4,5 +4,4 @@
 
 #include "core/types.h"
 
-void windows_line_tiled(u16* row, u32 dispcnt);
-void windows_line_bitmap(u16* row, u32 dispcnt);
+void windows_line(u16* row, u32 dispcnt);

@@ -110,7 +110,7 @@ const Case CASES[] = {
      },
      0,
      {{138, 0}, {139, 0x0883}, {140, BLUE}}},
-    {"index 0 of mode 4 hides the sprites behind it",
+    {"index 0 of mode 4 shows the sprites behind it",
      [] {
          io16(REG_DISPCNT) = 4 | DISPCNT_BG2 | DISPCNT_SECOND_PAGE | DISPCNT_SPRITES;
          vram_area[0xA001] = 1;
@@ -118,7 +118,36 @@ const Case CASES[] = {
          std::memset(vram_area + SPRITE_TILES + 512 * 32, 0x11, 32);
      },
      0,
-     {{0, BLUE}, {1, RED}}},
+     {{0, GREEN}, {1, RED}, {8, BLUE}}},
+    {"a sprite blends half and half with a mode 4 bitmap",
+     [] {
+         io16(REG_DISPCNT) = 4 | DISPCNT_BG2 | DISPCNT_SPRITES;
+         std::memset(vram_area, 1, 4);
+         set_sprite(0, 0, 0, 512);
+         std::memset(vram_area + SPRITE_TILES + 512 * 32, 0x11, 32);
+         set_effect(EFFECT_ALPHA, LAYER_SPRITES, LAYER_BG2);
+         set_alpha(8, 8);
+     },
+     0,
+     {{0, 15 << 11 | 31 << 5}, {4, GREEN}, {8, BLUE}}},
+    {"mode 3's colours darken",
+     [] {
+         io16(REG_DISPCNT) = 3 | DISPCNT_BG2;
+         halfword_at(vram_area) = 0x7FFF;
+         set_effect(EFFECT_DARKEN, LAYER_BG2, 0);
+         io16(REG_BLDY) = 8;
+     },
+     0,
+     {{0, 15 << 11 | 31 << 5 | 15}, {1, 0}}},
+    {"mode 5's colours brighten",
+     [] {
+         io16(REG_DISPCNT) = 5 | DISPCNT_BG2;
+         halfword_at(vram_area) = 0x001F;
+         set_effect(EFFECT_BRIGHTEN, LAYER_BG2 | LAYER_BACKDROP, 0);
+         io16(REG_BLDY) = 4;
+     },
+     0,
+     {{0, 30 << 11 | 15 << 5 | 7}, {160, 7 << 11 | 15 << 5 | 30}}},
     {"the bitmap modes have sprite tiles from 512 up",
      [] {
          io16(REG_DISPCNT) = 3 | DISPCNT_SPRITES;
@@ -206,6 +235,25 @@ const Case CASES[] = {
      },
      0,
      {{7, 15 << 11 | 31 << 5}, {8, 23 << 11}}},
+    {"a semi-transparent sprite blends while the alpha effect has other first targets",
+     [] {
+         red_background();
+         green_sprite(0, SPRITE_SEMI_TRANSPARENT, 0);
+         set_effect(EFFECT_ALPHA, LAYER_BG0, LAYER_BG0 | LAYER_BACKDROP);
+         set_alpha(8, 8);
+     },
+     0,
+     {{7, 15 << 11 | 31 << 5}, {8, 15 << 11 | 15}}},
+    {"a semi-transparent sprite over another sprite blends with the layer beneath both",
+     [] {
+         red_background();
+         green_sprite(8, SPRITE_NORMAL, 0);
+         green_sprite(4, SPRITE_SEMI_TRANSPARENT, 0);
+         set_effect(EFFECT_NONE, 0, LAYER_BG0);
+         set_alpha(8, 8);
+     },
+     0,
+     {{4, 15 << 11 | 31 << 5}, {11, 15 << 11 | 31 << 5}, {12, GREEN}}},
     {"WIN0 wraps and lies over WIN1, and both over the OBJ window",
      [] {
          red_background();

@@ -103,7 +103,10 @@ std::optional<Colour> bitmap_dot(ModelPoint at)
         return {};
     const int page = mode != 3 && bit(reg(REG_DISPCNT), 4) ? 0xA000 : 0;
     const int pixel = at.y * width + at.x;
-    return mode == 4 ? palette(vram_area[page + pixel]) : guest_colour(read16(vram_area, page + pixel * 2));
+    if (mode != 4)
+        return guest_colour(read16(vram_area, page + pixel * 2));
+    const int index = vram_area[page + pixel];
+    return index ? std::optional(palette(index)) : std::nullopt;
 }
 
 std::optional<Colour> background_dot(int bg, ModelPoint reference, int x, int y)
@@ -222,16 +225,16 @@ Effect effect_in_force(int control)
     return !bit(control, 5) || bits(bldcnt, 0, 6) == 0 || idle ? Effect::None : effect;
 }
 
-// The dot that the front one may be blended with. Sprites see through each other to the layer below, except
-// that, without the alpha effect, a normal sprite hides that layer.
-const Dot* dot_beneath(const std::vector<Dot>& dots, Effect effect)
+// The dot that the front one may be blended with. The sprites are one layer: they see through each other to
+// the layer below.
+const Dot* dot_beneath(const std::vector<Dot>& dots)
 {
-    if (dots.back().layer != SPRITES)
-        return effect == Effect::Alpha && dots.size() > 1 ? &dots[dots.size() - 2] : nullptr;
-    const Dot* dot = &dots.back();
-    for (; dot->layer == SPRITES; dot--) {
-        if (effect != Effect::Alpha && !dot->semi_transparent)
-            return nullptr;
+    if (dots.size() == 1)
+        return nullptr;
+    const Dot* dot = &dots[dots.size() - 2];
+    if (dots.back().layer == SPRITES) {
+        while (dot->layer == SPRITES)
+            dot--;
     }
     return dot;
 }
@@ -244,16 +247,18 @@ int sixteenths(int offset, int low_bit)
 // `dots` run from the backdrop to the front.
 Colour with_effect(const std::vector<Dot>& dots, Effect effect)
 {
+    // A semi-transparent sprite is a first target of the alpha effect whatever BLDCNT and the effect are.
     const Dot& top = dots.back();
-    const Dot* beneath = dot_beneath(dots, effect);
-    const bool first_target =
-        bit(reg(REG_BLDCNT), top.layer) || (top.semi_transparent && effect != Effect::Alpha);
+    const Dot* beneath = dot_beneath(dots);
+    const bool first_target = bit(reg(REG_BLDCNT), top.layer) || top.semi_transparent;
+    const bool blends = (top.semi_transparent || (effect == Effect::Alpha && first_target)) && beneath &&
+                        bit(reg(REG_BLDCNT), 8 + beneath->layer);
     if (!first_target)
         return top.colour;
 
     const auto channel = [&](int Colour::*which, int max) {
         const int value = top.colour.*which;
-        if (beneath && bit(reg(REG_BLDCNT), 8 + beneath->layer)) {
+        if (blends) {
             const int sum =
                 value * sixteenths(REG_BLDALPHA, 0) + beneath->colour.*which * sixteenths(REG_BLDALPHA, 8);
             return std::min(sum / 16, max);
@@ -307,8 +312,7 @@ std::array<u16, 240> model_line(ModelPoint bg2, ModelPoint bg3)
     for (int x = 0; x < 240; x++) {
         const int control = window_control(sprites, x, y);
         collect_dots(dots, control & reg(REG_DISPCNT) >> 8, sprites, {{}, {}, bg2, bg3}, x, y);
-        const Colour colour =
-            display_mode() < 3 ? with_effect(dots, effect_in_force(control)) : dots.back().colour;
+        const Colour colour = with_effect(dots, effect_in_force(control));
         line[x] = u16(colour.red << 11 | colour.green << 5 | colour.blue);
     }
     return line;

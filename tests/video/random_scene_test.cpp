@@ -1,4 +1,6 @@
 // The renderer against the model, on seeded random scenes.
+#include "core/io.h"
+#include "tests/video/model.h"
 #include "tests/video/scene.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,12 @@ public:
     explicit SceneMaker(u32 seed) : random(seed) {}
 
     u32 below(u32 limit) { return random() % limit; }
+
+    template <class T>
+    T one_of(std::initializer_list<T> choices)
+    {
+        return choices.begin()[below(choices.size())];
+    }
 
     // Runs of empty, solid, dense and sparse texels, which serve as maps and bitmaps too.
     void fill_memories()
@@ -42,12 +50,6 @@ public:
     }
 
 private:
-    template <class T>
-    T one_of(std::initializer_list<T> choices)
-    {
-        return choices.begin()[below(choices.size())];
-    }
-
     s32 around_zero(s32 reach) { return s32(below(2 * reach + 1)) - reach; }
 
     s32 step(s32 usual)
@@ -123,24 +125,57 @@ private:
     std::mt19937 random;
 };
 
+// Where a line of BG2 and BG3 starts. After a line they move on by PB and PD, but only where its mode rotates
+// and scales them: BG2 in modes 1 to 5, BG3 in mode 2.
+struct ReferencePoints {
+    ModelPoint bg2, bg3;
+
+    // The points that the scene maker gave the renderer.
+    static ReferencePoints at_start()
+    {
+        return {{affine_ref_x[0], affine_ref_y[0]}, {affine_ref_x[1], affine_ref_y[1]}};
+    }
+
+    void step(u32 mode)
+    {
+        const auto step = [](ModelPoint& point, u32 pb_reg, u32 pd_reg) {
+            point.x = s32(u32(point.x) + u32(s16(io16(pb_reg))));
+            point.y = s32(u32(point.y) + u32(s16(io16(pd_reg))));
+        };
+        if (mode >= 1 && mode <= 5)
+            step(bg2, REG_BG2PB, REG_BG2PD);
+        if (mode == 2)
+            step(bg3, REG_BG3PB, REG_BG3PD);
+    }
+};
+
 class RandomScenes : public testing::TestWithParam<u32> {};
 
+// A scene runs over a few lines, between which a game may change the mode: from a tiled mode to a bitmap and
+// back, or from rotating backgrounds to text.
 TEST_P(RandomScenes, MatchTheModel)
 {
     const u32 mode = GetParam();
-    const int scene_count = mode < FIRST_BITMAP_MODE ? 1000 : 200;
-    constexpr int LINES_PER_SCENE = 2;
+    constexpr int SCENE_COUNT = 1000;
+    constexpr unsigned LINES_PER_SCENE = 3;
 
     clear_scene();
     SceneMaker maker(mode);
-    for (int scene = 0; scene < scene_count; scene++) {
+    for (int scene = 0; scene < SCENE_COUNT; scene++) {
         if (scene % 200 == 0)
             maker.fill_memories();
         maker.set_up(mode);
-        for (int i = 0; i < LINES_PER_SCENE; i++) {
-            const unsigned y = maker.below(SCREEN_HEIGHT);
-            const Line expected = modelled_line(y);
+        ReferencePoints points = ReferencePoints::at_start();
+        const unsigned first_line = maker.below(SCREEN_HEIGHT - LINES_PER_SCENE + 1);
+        for (unsigned y = first_line; y < first_line + LINES_PER_SCENE; y++) {
+            if (y != first_line && maker.below(2) == 0) {
+                const u32 next_mode = maker.one_of<u32>({0, 1, 2, 3, mode});
+                io_write16(REG_DISPCNT, (io16(REG_DISPCNT) & ~DISPCNT_MODE) | next_mode);
+            }
+            io16(REG_VCOUNT) = u16(y);
+            const Line expected = model_line(points.bg2, points.bg3);
             const Line drawn = rendered_line(y);
+            points.step(get_field(io16(REG_DISPCNT), DISPCNT_MODE));
             const auto [model, renderer] = std::ranges::mismatch(expected, drawn);
             ASSERT_TRUE(model == expected.end())
                 << "scene " << scene << ", pixel " << model - expected.begin() << ", " << y << ": "

@@ -30,13 +30,23 @@ protected:
     }
 };
 
-TEST_F(Scanline, EveryDrawnLineStepsTheReferencePointsAndTheyWrap)
+TEST_F(Scanline, ALineStepsThePointsOfTheBackgroundsThatItsModeRotatesAndTheyWrap)
 {
-    affine_ref_x[0] = std::numeric_limits<s32>::max();
-    rendered_line(0);
-    io16(REG_DISPCNT) = DISPCNT_FORCED_BLANK;
-    rendered_line(1);
-    EXPECT_EQ(reference_points(), (Points{std::numeric_limits<s32>::min() + 1, -4, 6, -8}));
+    constexpr struct {
+        bool bg2, bg3;
+    } ROTATED_IN_MODE[] = {{false, false}, {true, false}, {true, true},   {true, false},
+                           {true, false},  {true, false}, {false, false}, {false, false}};
+    for (u32 mode = 0; mode < 8; mode++) {
+        affine_ref_x[0] = std::numeric_limits<s32>::max();
+        affine_ref_x[1] = affine_ref_y[0] = affine_ref_y[1] = 0;
+        io16(REG_DISPCNT) = u16(mode | (mode == 5 ? DISPCNT_FORCED_BLANK : 0));
+        rendered_line(0);
+        const auto [bg2, bg3] = ROTATED_IN_MODE[mode];
+        EXPECT_EQ(reference_points(),
+                  (Points{bg2 ? std::numeric_limits<s32>::min() : std::numeric_limits<s32>::max(),
+                          bg3 ? -2 : 0, bg2 ? 3 : 0, bg3 ? -4 : 0}))
+            << "mode " << mode;
+    }
 }
 
 TEST_F(Scanline, ASkippedFrameIsNeitherDrawnNorHandedOn)
@@ -77,6 +87,7 @@ TEST_F(Scanline, AllSpritesFitOnOneLineAndAChangeShowsOnTheNext)
 
 TEST_F(Scanline, TheSavedStateIsBothXAndThenBothY)
 {
+    io16(REG_DISPCNT) = 2;
     rendered_line(0);
     std::array<s32, 5> image{};
     StateFields saving(StateFields::Purpose::Save, reinterpret_cast<u8*>(image.data()));
