@@ -58,8 +58,8 @@ int main()
 
     // The menu's beep, which the console drops: its sound is still off.
     io16(REG_SOUNDCNT_L) = PSG_VOLUME_LEFT | PSG_TO_LEFT << PSG_TONE2;
-    io16(REG_SOUND2CNT_L) = LOUD_SQUARE;
-    io16(REG_SOUND2CNT_H) = CHANNEL_RESTART | NOTE;
+    io16(REG_SOUND2CNT_L) = LOUD_SQUARE | make_field(TONE_LENGTH, FULL_LENGTH - 2 * MENU_NOTE_TICKS);
+    io16(REG_SOUND2CNT_H) = CHANNEL_RESTART | CHANNEL_LENGTH_ENABLE | NOTE;
 
     wait_frames(1);
     start_clock();
@@ -68,7 +68,7 @@ int main()
 
     // The player switches the sound on.
     io16(REG_SOUNDCNT_X) = SOUND_MASTER_ENABLE;
-    io16(REG_SOUNDCNT_L) = PSG_VOLUME_LEFT | PSG_TO_LEFT << PSG_TONE1;
+    io16(REG_SOUNDCNT_L) = PSG_VOLUME_LEFT | (PSG_TO_LEFT << PSG_TONE1) | (PSG_TO_LEFT << PSG_TONE2);
     io16(REG_SOUNDCNT_H) = RATIO_FULL;
     io16(REG_SOUND1CNT_L) = SWEEP_OFF;
     wait_frames(NOTE_GAP_FRAMES);
