@@ -2,6 +2,7 @@
 
 #include "core/backup.h"
 #include "core/cartridge.h"
+#include "core/io.h"
 #include "core/rtc.h"
 #include "video/registers.h"
 #include "video/video.h"
@@ -67,6 +68,7 @@ void memory_reset()
         io16(scale) = AFFINE_ONE;
     io16(REG_KEYINPUT) = KEY_ALL;
     io16(REG_RCNT) = RCNT_GENERAL_PURPOSE;
+    affine_refs_reload();
 
     backup_reset();
     rtc_reset();

@@ -26,10 +26,31 @@ u32 period_of(const TimerChannel& timer)
     return timer.reload << timer.prescale_shift;
 }
 
-s32 fifo_step_of(const TimerChannel& timer)
+// The cycles from one overflow of a FIFO's timer to its next. Timer 1 counting up multiplies timer 0's.
+u64 fifo_period_of(const TimerChannel& timer, const TimerChannel& below)
 {
-    const u32 scaled_period = period_of(timer) * sound_rate;
-    return s32(double(CYCLES_PER_SECOND) / scaled_period * 65536.0);
+    if (timer.status == TIMER_COUNTING_UP)
+        return u64(timer.reload) * period_of(below);
+    return period_of(timer);
+}
+
+u64 fifo_period_of(unsigned index)
+{
+    return fifo_period_of(timer_channels[index], timer_channels[index > 0 ? index - 1 : 0]);
+}
+
+// Samples per output frame, in 16.16 fixed point: rounded down, but never to 0.
+s32 fifo_step_of(u64 period)
+{
+    const u64 step = (u64(CYCLES_PER_SECOND) << 16) / (period * sound_rate);
+    return s32(std::max<u64>(step, 1));
+}
+
+// Timer 1 counting up also takes its pace from timer 0.
+void update_fifo_steps()
+{
+    for (unsigned index = 0; index < FIFO_TIMER_COUNT; ++index)
+        timer_channels[index].fifo_step = fifo_step_of(fifo_period_of(index));
 }
 
 // A count that has fallen behind may go on falling, so it wraps.
@@ -41,12 +62,15 @@ void add_to_count(TimerChannel& timer, u32 amount)
 void start(unsigned index, u32 control)
 {
     TimerChannel& timer = timer_channels[index];
-    timer.prescale_shift = timer_prescale_shifts[get_field(control, TMCNT_PRESCALE)];
-    timer.status = control & TMCNT_COUNT_UP ? TIMER_COUNTING_UP : TIMER_RUNNING;
+    // Timer 0 has no timer below it, so the console ignores the bit there. A counting-up timer counts every
+    // overflow of the one below: its prescaler bits do nothing.
+    const bool counts_up = index > 0 && control & TMCNT_COUNT_UP;
+    timer.prescale_shift = counts_up ? 0 : timer_prescale_shifts[get_field(control, TMCNT_PRESCALE)];
+    timer.status = counts_up ? TIMER_COUNTING_UP : TIMER_RUNNING;
     timer.irq_enable = get_field(control, TMCNT_IRQ);
     timer.count = period_of(timer);
     counter_register(index) = timer_reload_value(index);
-    if (period_of(timer) < cycles_to_event) {
+    if (!counts_up && period_of(timer) < cycles_to_event) {
         // The guest still runs for the whole of the budget that it was given.
         work_owed += cycles_to_event - period_of(timer);
         cycles_to_event = period_of(timer);
@@ -54,7 +78,7 @@ void start(unsigned index, u32 control)
 
     if (index >= FIFO_TIMER_COUNT)
         return;
-    timer.fifo_step = fifo_step_of(timer);
+    update_fifo_steps();
     for (u32 fifo = 0; fifo < FIFO_COUNT; ++fifo) {
         if (bit(timer.fifo_flags, fifo))
             fifo_catch_up(fifo);
@@ -72,23 +96,27 @@ u32 overflow(unsigned index)
         add_to_count(timer_channels[above], -1);
         counter_register(above) = -u32(timer_channels[above].count);
     }
-    if (index < FIFO_TIMER_COUNT) {
+    if (index < FIFO_TIMER_COUNT && timer.fifo_flags) {
+        const u64 period = fifo_period_of(index);
         for (u32 fifo = 0; fifo < FIFO_COUNT; ++fifo) {
             if (bit(timer.fifo_flags, fifo))
-                fifo_timer_overflow(timer.fifo_step, fifo);
+                fifo_timer_overflow(timer.fifo_step, period, fifo);
         }
     }
     add_to_count(timer, period_of(timer));
     return interrupt;
 }
 
-// With a step too small for its period, every overflow would mix far more frames than it lasts.
-bool is_valid(const TimerChannel& timer, unsigned index)
+// Every overflow that has fallen due is counted, so a count is never far behind. With a step too small for
+// its period, the line between two samples would overshoot the second.
+bool is_valid(const TimerChannel& timer, const TimerChannel& below, unsigned index)
 {
-    const bool paces_fifos = index < FIFO_TIMER_COUNT && timer.status != TIMER_STOPPED;
+    const bool counts = timer.status != TIMER_STOPPED;
+    const bool paces_fifos = index < FIFO_TIMER_COUNT && counts;
     return timer.status <= TIMER_COUNTING_UP && timer.reload >= 1 && timer.reload <= COUNTER_RANGE &&
            std::ranges::count(timer_prescale_shifts, timer.prescale_shift) &&
-           (!paces_fifos || timer.fifo_step >= fifo_step_of(timer));
+           (!counts || timer.count > -s32(CYCLES_PER_FRAME)) &&
+           (!paces_fifos || timer.fifo_step >= fifo_step_of(fifo_period_of(timer, below)));
 }
 
 } // namespace
@@ -114,7 +142,7 @@ void timer_write_reload(unsigned index, u32 value)
     TimerChannel& timer = timer_channels[index];
     timer.reload = COUNTER_RANGE - value;
     if (index < FIFO_TIMER_COUNT)
-        timer.fifo_step = fifo_step_of(timer);
+        update_fifo_steps();
 }
 
 void timer_write_control(unsigned index, u32 value)
@@ -142,7 +170,7 @@ u32 timers_advance(u32 cycles)
             add_to_count(timer, -cycles);
             counter_register(index) = -u32(timer.count >> timer.prescale_shift);
         }
-        if (timer.count <= 0)
+        while (timer.count <= 0)
             interrupts |= overflow(index);
     }
     return interrupts;
@@ -160,6 +188,10 @@ u32 timers_next_overflow(u32 limit)
 
 void timer_state_fields(StateFields& state)
 {
-    for (unsigned index = 0; index < TIMER_COUNT; ++index)
-        state.require(is_valid(state.field(timer_channels[index]), index));
+    TimerChannel timers[TIMER_COUNT];
+    for (unsigned index = 0; index < TIMER_COUNT; ++index) {
+        timers[index] = state.field(timer_channels[index]);
+        // The check of a FIFO's pace may rest on the timer below, which has been found sound.
+        state.require(state.is_valid() && is_valid(timers[index], timers[index > 0 ? index - 1 : 0], index));
+    }
 }

@@ -11,7 +11,7 @@ struct DirectSoundFifo {
     s8 samples[FIFO_SIZE];
     u32 read_index; // the sample that the next overflow plays
     u32 write_index;
-    u32 fraction; // how far past that sample the next frame lies
+    u32 fraction; // how long after that sample's overflow the next frame comes, in ticks: less than a frame
     u32 ring_pos;
     u32 routing;
     bool full_volume;

@@ -31,15 +31,24 @@ constexpr s32 MIX_MIN = -2048;
 constexpr s32 MIX_MAX = 2047;
 constexpr s32 OUTPUT_GAIN = 16;
 
+// The ticks carried from one update to the next keep the frames in step with the cycles.
 u32 sound_last_cycles;
-u32 sound_frame_fraction;
+u32 sound_frame_fraction; // ticks since the last whole frame
 
-// The output frames, in 16.16, that are due at cycle `total`.
-u32 frames_due(u32 total)
+// Whole output frames, and the ticks beyond them, that are due at cycle `total`. A ring's worth at the most.
+struct FramesDue {
+    u32 frames;
+    u32 fraction;
+};
+
+FramesDue frames_due(u32 total)
 {
-    constexpr u32 CYCLES_PER_FIXED = CYCLES_PER_SECOND / FIXED_ONE;
-    const u64 elapsed = total - sound_last_cycles;
-    return u32(elapsed * sound_rate / CYCLES_PER_FIXED) + sound_frame_fraction;
+    constexpr u64 MOST_FRAMES = MIX_RING_SIZE / VALUES_PER_FRAME;
+    const u64 ticks = u64(total - sound_last_cycles) * TICKS_PER_CYCLE + sound_frame_fraction;
+    const u64 frames = ticks >> TICKS_PER_FRAME_SHIFT;
+    if (frames >= MOST_FRAMES)
+        return {MOST_FRAMES, 0};
+    return {u32(frames), u32(ticks % TICKS_PER_FRAME)};
 }
 
 u32 values_waiting()
@@ -73,7 +82,7 @@ void start_afresh(u32 total)
 
 u32 ring_position_at(u32 total)
 {
-    return ring_advance(psg_write_pos, (frames_due(total) >> FIXED_SHIFT) * VALUES_PER_FRAME);
+    return ring_advance(psg_write_pos, frames_due(total).frames * VALUES_PER_FRAME);
 }
 
 void sound_drain(s16* block, u32 bytes)
@@ -92,13 +101,12 @@ void sound_update(u32 total)
     if (!sound_output_enabled)
         return;
 
-    const u32 due = frames_due(total);
-    const u32 frames = due >> FIXED_SHIFT;
+    const auto [frames, fraction] = frames_due(total);
     const u32 status = sound_master_enable ? psg_render(psg_write_pos, frames) : 0;
     io16(REG_SOUNDCNT_X) = (io16(REG_SOUNDCNT_X) & ~SOUND_STATUS) | status;
 
     sound_last_cycles = total;
-    sound_frame_fraction = due % FIXED_ONE;
+    sound_frame_fraction = fraction;
     psg_write_pos = ring_advance(psg_write_pos, frames * VALUES_PER_FRAME);
     hand_over_full_blocks();
 }

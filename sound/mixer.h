@@ -1,11 +1,20 @@
 // The ring into which every source adds its output, and from which the output blocks are drained.
 #pragma once
 
+#include "core/hardware.h"
 #include "core/types.h"
+#include "sound/sound.h"
 
-// Steps, phases and fractions of a frame are 16.16 fixed point.
+// Steps and phases are 16.16 fixed point.
 constexpr unsigned FIXED_SHIFT = 16;
 constexpr u32 FIXED_ONE = 1 << FIXED_SHIFT;
+
+// Sound keeps time in ticks of 1/`sound_rate` of a cycle, of which a cycle and an output frame both take a
+// whole number. Nothing then drifts, however long a game runs.
+constexpr u64 TICKS_PER_CYCLE = sound_rate;
+constexpr u64 TICKS_PER_FRAME = CYCLES_PER_SECOND;
+constexpr unsigned TICKS_PER_FRAME_SHIFT = 24;
+static_assert(TICKS_PER_FRAME == u64(1) << TICKS_PER_FRAME_SHIFT);
 
 // Positions count values, of which a frame has two: left, then right.
 constexpr u32 MIX_RING_SIZE = 65536;

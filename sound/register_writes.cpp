@@ -60,22 +60,33 @@ void write_envelope(PsgChannel& channel, u32 value)
     restart_envelope(channel);
 }
 
-// The two flags that end every channel's frequency register.
-void write_trigger(PsgChannel& channel, u32 value, u32 restart_phase)
+// The two flags that end every channel's frequency register. Returns whether the channel restarts; a length
+// that has run out then starts again from `full_length`.
+bool write_trigger(PsgChannel& channel, u32 value, u32 full_length)
 {
     channel.length_enabled = value & CHANNEL_LENGTH_ENABLE;
-    if (value & CHANNEL_RESTART) {
-        channel.active = true;
-        channel.phase = restart_phase;
-        restart_envelope(channel);
-    }
+    if (!(value & CHANNEL_RESTART))
+        return false;
+    channel.active = true;
+    if (channel.length_count == 0)
+        channel.length_count = full_length;
+    return true;
+}
+
+// An envelope that starts silent and can only fall switches its channel off.
+void restart_with_envelope(PsgChannel& channel, u32 phase)
+{
+    channel.phase = phase;
+    restart_envelope(channel);
+    channel.active = channel.env_initial != 0 || channel.env_up;
 }
 
 void write_tone_frequency(PsgChannel& channel, u32 value)
 {
     channel.frequency = get_field(value, CHANNEL_FREQUENCY);
     channel.step = tone_step(channel.frequency);
-    write_trigger(channel, value, channel.phase - TONE_RESTART_DELAY);
+    if (write_trigger(channel, value, MAX_TONE_LENGTH))
+        restart_with_envelope(channel, channel.phase - TONE_RESTART_DELAY);
 }
 
 void write_wave_mode(PsgChannel& channel, u32 value)
@@ -97,7 +108,8 @@ void write_wave_frequency(PsgChannel& channel, u32 value)
 {
     channel.frequency = get_field(value, CHANNEL_FREQUENCY);
     channel.step = wave_step(channel.frequency);
-    write_trigger(channel, value, 0);
+    if (write_trigger(channel, value, MAX_WAVE_LENGTH))
+        channel.phase = 0;
 }
 
 void write_noise_frequency(PsgChannel& channel, u32 value)
@@ -106,7 +118,8 @@ void write_noise_frequency(PsgChannel& channel, u32 value)
     channel.noise_short = value & NOISE_SHORT;
     // The phase may have run far beyond the end of the short sequence.
     channel.phase %= noise_phase_end(channel);
-    write_trigger(channel, value, 0);
+    if (write_trigger(channel, value, MAX_TONE_LENGTH))
+        restart_with_envelope(channel, 0);
 }
 
 // Returns whether a channel has a register at `offset`.
@@ -168,13 +181,24 @@ void write_mix_control(u32 value)
     }
 }
 
+// SOUND1CNT_L to SOUNDCNT_L: what the unit forgets while it is off.
+bool is_held_while_off(u32 offset)
+{
+    return offset >= REG_SOUND1CNT_L && offset < REG_SOUNDCNT_H;
+}
+
+void write_register(u32 offset, u32 value);
+
+// Switched off, the unit clears its channels' registers, and so what they would play.
 void write_master_control(u32 value)
 {
     sound_master_enable = value & SOUND_MASTER_ENABLE;
-    if (!sound_master_enable) {
-        for (PsgChannel& channel : psg_channels)
-            channel.active = false;
-    }
+    if (sound_master_enable)
+        return;
+    for (u32 offset = REG_SOUND1CNT_L; is_held_while_off(offset); offset += sizeof(u16))
+        write_register(offset, 0);
+    for (PsgChannel& channel : psg_channels)
+        channel.active = false;
 }
 
 bool is_wave_ram(u32 offset)
@@ -193,22 +217,9 @@ u32 fifo_at(u32 port)
     return (port - REG_FIFO_A) / sizeof(u32);
 }
 
-} // namespace
-
-void restore_mixing_controls()
+// Decodes a register other than a FIFO port, and stores it.
+void write_register(u32 offset, u32 value)
 {
-    write_psg_control(io16(REG_SOUNDCNT_L));
-    write_mix_levels(io16(REG_SOUNDCNT_H));
-    write_master_control(io16(REG_SOUNDCNT_X));
-}
-
-void sound_write16(u32 offset, u16 value)
-{
-    if (is_fifo_port(offset)) {
-        fifo_push16(fifo_at(offset), value);
-        return;
-    }
-
     if (write_channel_register(offset, value)) {
         sound_dirty = true;
     } else if (offset == REG_SOUNDCNT_L) {
@@ -224,18 +235,35 @@ void sound_write16(u32 offset, u16 value)
     io16(offset) = value;
 }
 
+} // namespace
+
+void restore_mixing_controls()
+{
+    write_psg_control(io16(REG_SOUNDCNT_L));
+    write_mix_levels(io16(REG_SOUNDCNT_H));
+    write_master_control(io16(REG_SOUNDCNT_X));
+}
+
+void sound_write16(u32 offset, u16 value)
+{
+    if (is_fifo_port(offset))
+        fifo_push16(fifo_at(offset), value);
+    else if (sound_master_enable || !is_held_while_off(offset))
+        write_register(offset, value);
+}
+
 void sound_write8(u32 offset, u8 value)
 {
     if (is_fifo_port(offset)) {
         fifo_push8(fifo_at(offset), value);
     } else if (offset == REG_SOUNDCNT_X) {
-        sound_write16(offset, value);
+        write_register(offset, value);
     } else if (offset == REG_SOUNDCNT_X + 1 || offset > REG_FIFO_A) {
         io8(offset) = value;
-    } else {
+    } else if (sound_master_enable || !is_held_while_off(offset)) {
         // The whole register is written again, so a restart bit that is still stored restarts once more.
         io8(offset) = value;
-        sound_write16(offset & ~1, io16(offset & ~1));
+        write_register(offset & ~1, io16(offset & ~1));
     }
 }
 

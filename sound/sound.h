@@ -34,9 +34,10 @@ void sound_write32(u32 offset, u32 value);
 // FIFO A is number 0 and FIFO B number 1; bit n of a timer's `fifo_flags` says that it feeds FIFO n.
 constexpr u32 FIFO_COUNT = 2;
 
-// Plays one sample, and runs the FIFO's DMA channel when it is low. `step` is the timer's overflows per
-// output frame in 16.16 fixed point, and must not be 0.
-void fifo_timer_overflow(u32 step, u32 number);
+// Plays one sample, and runs the FIFO's DMA channel when it is low. `period` is the cycles to the timer's
+// next overflow, at least 1, and places the sample's frames; `step`, the timer's overflows per output frame
+// in 16.16 fixed point, only draws the line to the next sample.
+void fifo_timer_overflow(u32 step, u64 period, u32 number);
 
 // The FIFO's timer has been started: it skips the time for which it stood still.
 void fifo_catch_up(u32 number);

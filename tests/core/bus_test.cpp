@@ -179,6 +179,22 @@ TEST_F(Io, ReferencePointsFollowWritesOfEveryWidth)
     EXPECT_EQ(affine_ref_y[0], 5);
 }
 
+TEST_F(Io, TheNextGameStartsFromTheReferencePointsInItsRegisters)
+{
+    bus_write32(IO + REG_BG2X, 0x00123400);
+    bus_write32(IO + REG_BG3Y, 0x0FFFFFFF);
+    bus_write16(IO + REG_BG2PD, 0x0300);
+    run_to_line(100);
+
+    start();
+    for (u32 offset : {REG_BG2X, REG_BG2Y, REG_BG3X, REG_BG3Y})
+        ASSERT_EQ(bus_read32(IO + offset), 0u);
+    EXPECT_EQ(affine_ref_x[0], 0);
+    EXPECT_EQ(affine_ref_y[0], 0);
+    EXPECT_EQ(affine_ref_x[1], 0);
+    EXPECT_EQ(affine_ref_y[1], 0);
+}
+
 TEST_F(Io, OnlyAChangeOfDisplayModeInvalidatesTheSpriteLists)
 {
     sprite_lists_dirty = 0;

@@ -87,6 +87,41 @@ TEST_F(Timing, TimersPrescaleAndCascade)
     EXPECT_EQ(counter(3), 0x1000 + (total_cycles + 1023) / 1024);
 }
 
+TEST_F(Timing, CountingUpTimersCountEveryOverflowBelowWhateverTheirPrescale)
+{
+    constexpr u32 UP = TMCNT_IRQ | TMCNT_COUNT_UP;
+    constexpr u32 RUN = TMCNT_IRQ;
+    const struct {
+        u32 reloads[TIMER_COUNT];
+        u32 controls[TIMER_COUNT]; // 0: not started
+        u32 cycles;
+        size_t overflows[TIMER_COUNT];
+    } cases[] = {
+        // 60 frames are 16,853,760 cycles: 257 periods of 65,536; every fourth of them overflows timer 1.
+        {{0, 0xFFFC, 0xFFFF}, {RUN, UP | 1, UP}, 60 * FRAME_CYCLES, {257, 64, 64}},
+        // 600 periods of 256 cycles, then halved, divided by 3, and passed on as they come.
+        {{0xFF00, 0xFFFE, 0xFFFD, 0xFFFF}, {RUN, UP | 3, UP | 2, UP | 1}, 600 * 256, {600, 300, 100, 100}},
+        // A period of one cycle at the bottom of a chain of four.
+        {{0xFFFF, 0xFFFF, 0xFFFE, 0xFFFD}, {RUN, UP, UP, UP}, 3000, {3000, 3000, 1500, 500}},
+        // Timer 0 has nothing below it to count, so it runs on its prescaler: 4 × 64 cycles.
+        {{0xFFFC, 0xFFFF}, {UP | 1, UP | 2}, 600 * 256, {600, 600}},
+        // 2 × 1024 cycles, 16 × 256 cycles, and every second overflow of the latter.
+        {{0xFFFE, 0xFFF0, 0xFFFE}, {RUN | 3, RUN | 2, UP | 3}, 200 * 2048, {200, 100, 50}},
+    };
+    for (const auto& test : cases) {
+        start();
+        times.clear();
+        for (unsigned timer = TIMER_COUNT; timer-- > 0;) {
+            if (test.controls[timer])
+                start_timer(timer, test.reloads[timer], test.controls[timer]);
+        }
+        run_until(test.cycles);
+        ASSERT_EQ(total_cycles, test.cycles);
+        for (unsigned timer = 0; timer < TIMER_COUNT; ++timer)
+            EXPECT_EQ(times[IRQ_TIMER0 << timer].size(), test.overflows[timer]) << "timer " << timer;
+    }
+}
+
 TEST_F(Timing, ARunningTimerKeepsItsSettingsUntilItIsStopped)
 {
     start_timer(2, 0);
@@ -112,6 +147,29 @@ TEST_F(Timing, TheFirstTwoTimersKnowTheirRateInOutputFrames)
     EXPECT_EQ(timer_channels[1].fifo_step, s32(65536LL * 16384 / 44100));
     bus_write16(IO + REG_TM0CNT_L + TIMER_REG_STRIDE, 0xFFFF);
     EXPECT_EQ(timer_channels[1].fifo_step, 24932236);
+
+    // 2^40 / (period × 44100), rounded down, also where that product no longer fits 32 bits.
+    const struct {
+        u32 reload, prescale;
+        s32 step;
+    } slow[] = {
+        {0, 0, 380},              // 2^40 / 2^16 / 44100 = 380.4
+        {0, 1, 5},                // 2^40 / 2^22 / 44100 = 5.9
+        {0x10000 - 2621, 1, 148}, // 100 Hz: 2^40 / 167,744 / 44100 = 148.6
+        {0, 2, 1},                // 2^40 / 2^24 / 44100 = 1.49
+        {0, 3, 1},                // 0.37, and a step is never 0
+    };
+    for (const auto [reload, prescale, step] : slow) {
+        start();
+        start_timer(0, reload, prescale);
+        EXPECT_EQ(timer_channels[0].fifo_step, step) << reload << ' ' << prescale;
+    }
+
+    // Counting up, timer 1 overflows every 3 × 1024 cycles.
+    start();
+    start_timer(1, 0x10000 - 3, TMCNT_COUNT_UP);
+    start_timer(0, 0x10000 - 1024);
+    EXPECT_EQ(timer_channels[1].fifo_step, s32(65536LL * 16384 / 3 / 44100));
 }
 
 TEST_F(Timing, AHaltEndsAtAnEnabledRequestWhetherOrNotItCanBeTaken)

@@ -1,13 +1,16 @@
 #include "core/memory.h"
 #include "core/state.h"
+#include "core/timers.h"
 #include "core/timing.h"
 #include "sound/fifo.h"
+#include "sound/mixer.h"
 #include "sound/output.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/test_host.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -274,14 +277,126 @@ TEST_F(FifoTest, VolumeRoutingAndResetActOnTheirOwnFifo)
     }
 }
 
+// FIFO A at 100 Hz on the left and FIFO B at 5734 Hz on the right play a click once a second, for hours of
+// the console's time. Only the timers and the mix run, as the timing loop runs them, so that an hour takes
+// seconds. Each click must be heard within 1 ms after its timer's overflow.
+class FifoTimekeeping : public FifoTest {
+protected:
+    struct Side {
+        u32 fifo;
+        u32 period; // cycles a sample
+        u32 samples_per_click;
+
+        u64 frame = 0; // output frames heard
+        s16 loudest = 0;
+        u64 loudest_frame = 0;
+        std::vector<u64> click_frames{};
+        u32 pushed = 0;
+
+        // A click is the loudest frame of a run that is not silent.
+        void hear(s16 value)
+        {
+            if (value > loudest) {
+                loudest = value;
+                loudest_frame = frame;
+            } else if (value == 0 && loudest != 0) {
+                click_frames.push_back(loudest_frame);
+                loudest = 0;
+            }
+            ++frame;
+        }
+
+        // As DMA would, but with no end to the samples.
+        void top_up()
+        {
+            constexpr s8 CLICK = 127;
+            const DirectSoundFifo& record = sound_fifos[fifo];
+            while ((record.write_index - record.read_index) % FIFO_SIZE < FIFO_SIZE - 8)
+                fifo_push8(fifo, pushed++ % samples_per_click == 0 ? CLICK : 0);
+        }
+
+        // Seconds from the overflow that plays click `n` to the frame in which it is loudest.
+        double lateness(u32 n) const
+        {
+            const u64 overflow = (u64(n) * samples_per_click + 1) * period;
+            return double(click_frames[n]) / sound_rate - double(overflow) / CYCLES_PER_SECOND;
+        }
+    };
+
+    void keep_time(double hours)
+    {
+        constexpr u32 PRESCALE_64 = 1;
+        Side sides[] = {{.fifo = 0, .period = 2621 * 64, .samples_per_click = 100},
+                        {.fifo = 1, .period = 2926, .samples_per_click = 5734}};
+        test_host.on_sound_block = [&] {
+            const s16* block = sound_out_blocks[sound_block_index];
+            for (u32 i = 0; i < SOUND_BLOCK_VALUES; i += VALUES_PER_FRAME) {
+                sides[0].hear(block[i]);
+                sides[1].hear(block[i + 1]);
+            }
+        };
+        io_write16(REG_SOUNDCNT_H, FIFO_A_FULL_VOLUME | make_field(FIFO_A_ROUTING, ROUTE_LEFT) |
+                                       FIFO_B_FULL_VOLUME | make_field(FIFO_B_ROUTING, ROUTE_RIGHT) |
+                                       make_field(FIFO_B_TIMER, 1));
+        for (Side& side : sides)
+            side.top_up();
+        io_write16(REG_TM0CNT_L, 0x10000 - sides[0].period / 64);
+        io_write16(REG_TM0CNT_L + TIMER_REG_STRIDE, 0x10000 - sides[1].period);
+        io_write16(REG_TM0CNT_H + TIMER_REG_STRIDE, TMCNT_ENABLE);
+        io_write16(REG_TM0CNT_H, TMCNT_ENABLE | PRESCALE_64);
+
+        const u64 end = u64(hours * 3600 * CYCLES_PER_SECOND);
+        for (u64 cycles = 0; cycles < end;) {
+            u32 since_frame_end = 0;
+            while (since_frame_end < CYCLES_PER_FRAME) {
+                const u32 elapsed = timers_next_overflow(CYCLES_PER_FRAME - since_frame_end);
+                total_cycles += elapsed;
+                timers_advance(elapsed);
+                for (Side& side : sides)
+                    side.top_up();
+                since_frame_end += elapsed;
+            }
+            sound_update(total_cycles);
+            cycles += CYCLES_PER_FRAME;
+        }
+
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.fifo);
+            // The clicks that have been heard whole by the end.
+            const u32 clicks = u32((end - CYCLES_PER_SECOND / 2) / side.period / side.samples_per_click) + 1;
+            ASSERT_GE(side.click_frames.size(), clicks);
+            double earliest = 1, latest = -1;
+            for (u32 n = 0; n < clicks; ++n) {
+                earliest = std::min(earliest, side.lateness(n));
+                latest = std::max(latest, side.lateness(n));
+            }
+            std::printf("FIFO %c over %.2f hours: %u clicks, %.0f to %.0f us after their overflows\n",
+                        'A' + side.fifo, hours, clicks, earliest * 1e6, latest * 1e6);
+            EXPECT_GE(earliest, 0);
+            EXPECT_LE(latest, 0.001);
+        }
+    }
+};
+
+TEST_F(FifoTimekeeping, SamplesKeepTimeWithTheirTimerForTwentyMinutes)
+{
+    keep_time(1.0 / 3);
+}
+
+// Too long for every run of the tests: --gtest_also_run_disabled_tests runs it.
+TEST_F(FifoTimekeeping, DISABLED_SamplesKeepTimeWithTheirTimerForTenHours)
+{
+    keep_time(10);
+}
+
 TEST_F(FifoTest, RefillIsRequestedWhenHalfIsLeft)
 {
     connect({});
     for (int i = 0; i < 18; ++i)
         io_write8(REG_FIFO_A, 1);
-    fifo_timer_overflow(0x8000, 0);
+    fifo_timer_overflow(0x8000, 761, 0);
     EXPECT_EQ(sound_fifos[0].write_index, 18u);
-    fifo_timer_overflow(0x8000, 0);
+    fifo_timer_overflow(0x8000, 761, 0);
     EXPECT_EQ(sound_fifos[0].write_index, (18 + 16) % FIFO_SIZE);
 }
 

@@ -163,6 +163,48 @@ TEST_F(PsgTest, LengthStopsAChannelOnlyWhenEnabled)
     }
 }
 
+TEST_F(PsgTest, RestartAfterTheLengthHasRunOutPlaysTheWholeLength)
+{
+    constexpr u32 CONTROLS[] = {REG_SOUND1CNT_X, REG_SOUND2CNT_H, REG_SOUND3CNT_X, REG_SOUND4CNT_H};
+    for (u32 number = 0; number < PSG_CHANNEL_COUNT; ++number) {
+        SCOPED_TRACE(number);
+        const u32 full = number == PSG_WAVE ? 256 : 64;
+        start_over();
+        play_channel(number, full - 8, CHANNEL_LENGTH_ENABLE);
+        run(0.1);
+        ASSERT_EQ(status(), 0u);
+
+        // As a game replays a note: through the control register alone.
+        forget_recording();
+        const u32 frequency = number == PSG_NOISE ? 0 : FREQUENCY_1024_HZ;
+        io_write16(CONTROLS[number], frequency | CHANNEL_LENGTH_ENABLE | CHANNEL_RESTART);
+        record(full / 256.0 + 0.1);
+        const auto onset = std::ranges::find_if(left, [](s16 value) { return value != 0; }) - left.begin();
+        // The channels' 256 Hz clock runs on through the restart, so the first tick comes within 1/256 s.
+        EXPECT_NEAR(sounding_time(left) - double(onset) / sound_rate, full / 256.0, 1 / 256.0);
+        EXPECT_EQ(status(), 0u);
+    }
+}
+
+TEST_F(PsgTest, ARestartWithASilentFallingEnvelopeSwitchesTheChannelOff)
+{
+    for (const u32 number : {PSG_TONE1, PSG_TONE2, PSG_NOISE}) {
+        for (const u32 up : {0u, ENVELOPE_UP}) {
+            SCOPED_TRACE(number);
+            start_over();
+            const u32 envelope = make_field(ENVELOPE_TIME, 1) | up;
+            switch (number) {
+            case PSG_TONE1: play_tone1(envelope, FREQUENCY_1024_HZ); break;
+            case PSG_TONE2: play_tone2(envelope, FREQUENCY_1024_HZ); break;
+            case PSG_NOISE: play_noise(envelope, 0); break;
+            }
+            record(0.1);
+            EXPECT_EQ(status(), up ? 1u << number : 0u) << up;
+            EXPECT_EQ(swing(left) > 0, up != 0) << up;
+        }
+    }
+}
+
 TEST_F(PsgTest, EachRoutingBitFeedsOneChannelToOneSide)
 {
     for (u32 number = 0; number < PSG_CHANNEL_COUNT; ++number) {

@@ -39,8 +39,9 @@ TEST_F(RegisterWritesTest, ByteAndWordWritesPlayWhatHalfwordWritesDo)
 
 TEST_F(RegisterWritesTest, LowByteRestartsAgainWhileTheRestartBitIsStored)
 {
-    play_tone1(LOUDEST_SQUARE, FREQUENCY_1024_HZ);
-    io_write16(REG_SOUNDCNT_X, 0);
+    switch_on();
+    play_tone1(LOUDEST_SQUARE | make_field(TONE_LENGTH, 63), FREQUENCY_1024_HZ | CHANNEL_LENGTH_ENABLE);
+    run(0.02);
     ASSERT_FALSE(psg_channels[PSG_TONE1].active);
     io_write8(REG_SOUND1CNT_X, 0);
     EXPECT_TRUE(psg_channels[PSG_TONE1].active);
@@ -62,12 +63,61 @@ TEST_F(RegisterWritesTest, OnlyChannelRegistersAskForAnUpdate)
         bool asks;
     } cases[] = {{REG_SOUND1CNT_L, true}, {REG_SOUND4CNT_H, true}, {REG_SOUND1CNT_X + 2, false},
                  {REG_SOUNDCNT_L, false}, {REG_SOUNDBIAS, false},  {REG_WAVE_RAM, false}};
+    switch_on();
     for (const auto [offset, asks] : cases) {
         sound_dirty = false;
         io_write16(offset, 0x1234);
         EXPECT_EQ(sound_dirty, asks) << offset;
         EXPECT_EQ(io16(offset), 0x1234) << offset;
     }
+}
+
+TEST_F(RegisterWritesTest, WhileTheUnitIsOffItsChannelsRegistersHoldZero)
+{
+    const auto expect_channels_cleared = [] {
+        for (u32 offset = REG_SOUND1CNT_L; offset < REG_SOUNDCNT_H; offset += 2)
+            ASSERT_EQ(io16(offset), 0u) << offset;
+    };
+    const auto play_all = [] {
+        io_write16(REG_SOUNDCNT_L, LOUDEST_MASTER | ALL_ROUTES);
+        io_write32(REG_SOUND1CNT_L, LOUDEST_SQUARE << 16);
+        io_write8(REG_SOUND1CNT_X + 1, (CHANNEL_RESTART | FREQUENCY_1024_HZ) >> 8);
+        play_tone2(LOUDEST_SQUARE, FREQUENCY_1024_HZ);
+        play_wave(0, make_field(WAVE_VOLUME, WAVE_FULL), FREQUENCY_1024_HZ);
+        play_noise(LOUDEST_ENVELOPE, 0);
+    };
+
+    // A menu beeps before the player has switched the sound on.
+    io_write16(REG_SOUNDCNT_H, make_field(PSG_RATIO, RATIO_FULL));
+    io_write16(REG_SOUNDBIAS, SOUNDBIAS_MIDDLE);
+    play_all();
+    expect_channels_cleared();
+    EXPECT_EQ(io16(REG_SOUNDCNT_H), make_field(PSG_RATIO, RATIO_FULL));
+    EXPECT_EQ(io16(REG_SOUNDBIAS), SOUNDBIAS_MIDDLE);
+    run(1);
+    io_write16(REG_SOUNDCNT_X, SOUND_MASTER_ENABLE);
+    io_write16(REG_SOUNDCNT_L, LOUDEST_MASTER | ALL_ROUTES);
+    record(0.5);
+    EXPECT_EQ(swing(left), 0);
+    EXPECT_EQ(io16(REG_SOUNDCNT_X) & SOUND_STATUS, 0u);
+
+    // Switched off while playing, the unit forgets it all; switched on, it plays what it is given anew.
+    play_all();
+    run(0.05);
+    ASSERT_EQ(io16(REG_SOUNDCNT_X) & SOUND_STATUS, SOUND_STATUS);
+    io_write16(REG_SOUNDCNT_X, 0);
+    expect_channels_cleared();
+    io_write16(REG_SOUNDCNT_X, SOUND_MASTER_ENABLE);
+    io_write16(REG_SOUND2CNT_H, FREQUENCY_1024_HZ | CHANNEL_RESTART);
+    io_write16(REG_SOUNDCNT_L, LOUDEST_MASTER | ALL_ROUTES);
+    forget_recording();
+    record(0.3);
+    EXPECT_EQ(swing(between(left, 0.05, 0.3)), 0);
+
+    play_all();
+    forget_recording();
+    record(0.1);
+    EXPECT_GT(swing(between(left, 0.05, 0.1)), 0);
 }
 
 TEST_F(RegisterWritesTest, FifoPortTakesSamplesLowestByteFirstAtItsLowestAddressOnly)
