@@ -70,14 +70,31 @@ void resume_at(StubCall& call, u32 address)
     host_guest_stopped();
 }
 
+// A block is charged only where it is left, so it may run past its budget. What it ran past is the guest's
+// time too: the events that it spans come at once, and the budget after them is shorter. A flush in the
+// timing loop means that the host loaded a state, which owes nothing.
+u32 run_events_for(u32 overrun)
+{
+    u32 budget = system_run_events();
+    u32 sent_elsewhere = guest_slot(SLOT_PC_CHANGED);
+    while (overrun >= budget && !guest_ended && !code_was_flushed) {
+        overrun -= budget;
+        budget = system_run_events();
+        sent_elsewhere |= guest_slot(SLOT_PC_CHANGED);
+    }
+    guest_slot(SLOT_PC_CHANGED) = sent_elsewhere;
+    return code_was_flushed ? budget : budget - overrun;
+}
+
 // SLOT_PC must say where the guest is going. Returns whether it still is, in the same translated code.
 bool run_events(StubCall& call)
 {
     const bool was_held = std::exchange(interrupt_held, false);
     if (was_held)
         request_interrupt(io16(REG_IF) & IRQ_ANY_DMA);
-    work_owed += std::max(call.cycle_counter, 0); // cycles run beyond the budget
-    call.cycle_counter = ~system_run_events();
+    // The counter passes 0 with the first cycle past the budget. Left earlier, the guest gives up the rest.
+    const u32 overrun = call.cycle_counter < 0 ? 0 : call.cycle_counter + 1;
+    call.cycle_counter = ~run_events_for(overrun);
     return !was_held && !guest_slot(SLOT_PC_CHANGED) && !code_was_discarded;
 }
 

@@ -27,6 +27,7 @@ TEST_F(Overload, DmaInATightLoopIsHeldUpButLosesNothing)
     EXPECT_LT(first_frame, 100u);
     EXPECT_GT(r(7), first_frame + 4);
     EXPECT_EQ(r(8), 0u);
+    EXPECT_EQ(test_host.frames_held, 2);
 }
 
 // Every store throws away a block of thousands of instructions, and leaves it before a cycle is charged.
