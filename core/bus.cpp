@@ -19,7 +19,7 @@ Unit read_aligned(u32 address);
 bool is_unmapped(u32 address)
 {
     const u32 region = region_of(address);
-    return region >= REGION_COUNT || (region > REGION_BIOS && region < REGION_EWRAM);
+    return region >= REGION_COUNT || (region == REGION_BIOS ? address >= BIOS_SIZE : region < REGION_EWRAM);
 }
 
 // Nothing answers, so the bus still holds the instruction that the processor fetched last.
@@ -43,6 +43,8 @@ Unit read_aligned(u32 address)
 {
     switch (region_of(address)) {
     case REGION_BIOS:
+        if (address >= BIOS_SIZE)
+            break;
         if (guest_slot(SLOT_PC) >= BIOS_SIZE)
             return part_of_word<Unit>(bios_open_bus, address);
         return load_unit<Unit>(bios_area + address % BIOS_SIZE);

@@ -4,7 +4,6 @@
 #include "core/dma_transfer.h"
 #include "core/memory.h"
 #include "core/overload.h"
-#include "cpu/cache_flush.h"
 #include "cpu/guest_state.h"
 
 #include <algorithm>
@@ -108,7 +107,6 @@ s32 stride_of(DmaStep step, s32 unit_size)
     if (dma.dest_step != DMA_STEP_RELOAD)
         dma.dest = rest.dest;
     if (outcome == DmaOutcome::OverwroteCode) {
-        flush_ram_cache();
         guest_slot(SLOT_PC_CHANGED) = 1;
         code_overwritten = true;
     }

@@ -3,6 +3,7 @@
 #include "core/cartridge.h"
 #include "core/io.h"
 #include "core/memory.h"
+#include "cpu/cache_flush.h"
 #include "video/video.h"
 
 #include <algorithm>
@@ -85,18 +86,25 @@ auto bus_reader(u32 first, s32 stride)
     };
 }
 
-// Writes a stretch, of which `next` gives the units in turn. Returns the code tags of what it overwrote.
+// Writes a stretch, of which `next` gives the units in turn. Returns whether it changed translated code,
+// which it throws away as it goes.
 template <class Unit, DmaClass kind, class Reader>
-u32 write_stretch(u32 address, s32 stride, u32 units, Reader next)
+bool write_stretch(u32 address, s32 stride, u32 units, Reader next)
 {
-    u32 tags = 0;
+    bool changed_code = false;
     if constexpr (kind == DMA_CLASS_IWRAM || kind == DMA_CLASS_EWRAM) {
         u8* const page = kind == DMA_CLASS_IWRAM ? iwram_byte(0) : write_page_map[page_of(address)];
         if (!page)
-            return 0;
+            return false;
+        const u32 page_address = address - page_offset(address);
         for (s32 offset = page_offset(address); units > 0; --units, offset += stride) {
-            store_unit(page + offset, next());
-            tags |= load_unit<Unit>(page - RAM_TAG_DISTANCE + offset);
+            const Unit value = next();
+            if (load_unit<Unit>(page - RAM_TAG_DISTANCE + offset) &&
+                load_unit<Unit>(page + offset) != value) {
+                discard_ram_code(page_address + offset, page_address + offset + sizeof(Unit));
+                changed_code = true;
+            }
+            store_unit(page + offset, value);
         }
     } else if constexpr (kind == DMA_CLASS_VRAM || kind == DMA_CLASS_OAM) {
         u8* const bytes = kind == DMA_CLASS_VRAM ? vram_byte(address) : oam_area + address % OAM_SIZE;
@@ -112,29 +120,29 @@ u32 write_stretch(u32 address, s32 stride, u32 units, Reader next)
                 (sizeof(Unit) == 4 ? bus_write32 : bus_write16)(address, next());
         }
     }
-    return tags;
+    return changed_code;
 }
 
 template <class Unit, DmaClass dest_class>
 DmaOutcome copy(DmaTransfer transfer, DmaClass source_class)
 {
     auto& [source, dest, source_stride, dest_stride, units_left, words] = transfer;
-    u32 tags = 0;
+    bool changed_code = false;
     while (units_left > 0) {
         const u32 units = std::min({units_left, units_left_in_stretch<Unit>(source, source_stride),
                                     units_left_in_stretch<Unit>(dest, dest_stride)});
         if (source_class == DMA_CLASS_BACKUP) {
             const auto reader = bus_reader<Unit>(source, source_stride);
-            tags |= write_stretch<Unit, dest_class>(dest, dest_stride, units, reader);
+            changed_code |= write_stretch<Unit, dest_class>(dest, dest_stride, units, reader);
         } else {
             const auto reader = memory_reader<Unit>(source_bytes(source_class, source), source_stride);
-            tags |= write_stretch<Unit, dest_class>(dest, dest_stride, units, reader);
+            changed_code |= write_stretch<Unit, dest_class>(dest, dest_stride, units, reader);
         }
         source += units * source_stride;
         dest += units * dest_stride;
         units_left -= units;
     }
-    return tags ? DmaOutcome::OverwroteCode : DmaOutcome::Moved;
+    return changed_code ? DmaOutcome::OverwroteCode : DmaOutcome::Moved;
 }
 
 template <class Unit>

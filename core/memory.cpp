@@ -26,10 +26,11 @@ u32 bios_open_bus;
 
 namespace {
 
+// Past its first page, region 0 holds nothing: its loads take the bus, which answers with the open bus.
 u8* directly_readable(u32 address)
 {
     switch (region_of(address)) {
-    case REGION_BIOS: return bios_area;
+    case REGION_BIOS: return address < GUEST_PAGE_SIZE ? bios_area : nullptr;
     case REGION_EWRAM: return ewram_byte(address);
     case REGION_IWRAM: return iwram_byte(address);
     case REGION_IO: return io_reg_block;

@@ -17,9 +17,15 @@ constexpr u32 OVERLOAD_LEVEL = 2'000'000;
 // Not part of a save state: a loaded game owes nothing.
 extern u32 work_owed;
 
+// Set whenever the guest is held back. Whoever runs the emulator may count and clear it.
+extern bool guest_held_back;
+
+// Where this is true, the guest is held back.
 inline bool is_overloaded()
 {
-    return work_owed > OVERLOAD_LEVEL;
+    const bool overloaded = work_owed > OVERLOAD_LEVEL;
+    guest_held_back |= overloaded;
+    return overloaded;
 }
 
 // Stopping the processor has not helped: DMA is running on by itself.

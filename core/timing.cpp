@@ -16,6 +16,7 @@ u32 cycles_to_event;
 s32 video_countdown;
 bool frame_skip_now;
 u32 work_owed;
+bool guest_held_back;
 
 namespace {
 
@@ -133,6 +134,7 @@ void core_reset()
     flush_ram_cache();
     flush_bios_cache();
     work_owed = 0;
+    guest_held_back = false;
 }
 
 u32 system_run_events()

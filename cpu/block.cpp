@@ -192,7 +192,7 @@ void Block::address_word(u32 index)
 void Block::store_word(bool is_last)
 {
     if (is_last)
-        store(stub_store32);
+        store(stub_store32_last);
     else
         code.bl(stub_store32_nocheck);
 }
@@ -241,7 +241,10 @@ void Block::branch_exit(CodeAddress target)
         code.bl(state.branch_timeout);
     }
     branch_patch[branch_count++] = {target, code.here()};
-    code.bl(is_idle ? state.unlinked_idle : state.unlinked_branch);
+    if (cache_kind_of(target.address) == cache_kind_of(start.address))
+        code.bl(is_idle ? stub_link_idle : stub_link_branch);
+    else
+        code.bl(is_idle ? state.unlinked_idle : state.unlinked_branch);
     falls_through = false;
 }
 

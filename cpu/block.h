@@ -36,6 +36,7 @@ public:
     void close();
 
     u32 end_address() const { return insns.back().address + instruction_size(start.set); }
+    u32 instruction_count() const { return insns.size(); }
     std::span<const BranchPatch> branches() const { return {branch_patch.data(), branch_count}; }
 
     // The host code of the block's instruction at `place`, or null when it has none there.

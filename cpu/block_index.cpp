@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <span>
 
@@ -56,9 +57,12 @@ constexpr u16 TAG_NO_CODE = 0;
 constexpr u16 TAG_INSIDE_BLOCK = 0xFFFF;
 
 struct NumberedBlock {
-    const u32* code;
+    u32* code;
+    u32 start;
+    u32 bytes;
     InstructionSet set;
     u16 previous_tag; // names the block of the other instruction set, if one starts at the same address
+    bool forgotten;
 };
 
 NumberedBlock ram_block_table[TAG_INSIDE_BLOCK];
@@ -76,6 +80,11 @@ u32& next_block_number(CacheKind kind)
     return kind == CACHE_RAM ? ram_next_block : bios_next_block;
 }
 
+constexpr bool is_block_number(u16 tag)
+{
+    return tag >= FIRST_BLOCK_NUMBER && tag != TAG_INSIDE_BLOCK;
+}
+
 u8* code_tags(u32 address)
 {
     switch (region_of(address)) {
@@ -85,10 +94,15 @@ u8* code_tags(u32 address)
     }
 }
 
+aliased_u16& tag_of(u32 address)
+{
+    return halfword_at(code_tags(address));
+}
+
 const u32* find_numbered_block(CodeAddress start, CacheKind kind)
 {
-    u16 tag = halfword_at(code_tags(start.address));
-    while (tag >= FIRST_BLOCK_NUMBER && tag < next_block_number(kind)) {
+    u16 tag = tag_of(start.address);
+    while (is_block_number(tag) && tag < next_block_number(kind)) {
         const NumberedBlock& block = block_table(kind)[tag];
         if (block.set == start.set)
             return block.code;
@@ -97,12 +111,33 @@ const u32* find_numbered_block(CodeAddress start, CacheKind kind)
     return nullptr;
 }
 
-void add_numbered_block(CodeAddress start, CacheKind kind, const u32* code)
+// Puts the block first in the list of those that start at its address.
+void chain_block(u32 number, NumberedBlock& block, u32 address)
 {
-    aliased_u16& tag = halfword_at(code_tags(start.address));
-    const u32 number = next_block_number(kind)++;
-    block_table(kind)[number] = {code, start.set, tag};
+    aliased_u16& tag = tag_of(address);
+    block.previous_tag = is_block_number(tag) ? tag : TAG_NO_CODE;
     tag = number;
+}
+
+void add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code)
+{
+    const u32 number = next_block_number(kind)++;
+    NumberedBlock& block = block_table(kind)[number];
+    block = {code, start.address, end - start.address, start.set, TAG_NO_CODE, false};
+    chain_block(number, block, start.address);
+}
+
+// Work RAM. Its blocks are found by the tags of the halfwords that they hold, which are the same in every
+// mirror: so the addresses here are those of the first mirror, and a block never runs past a mirror's end.
+
+constexpr u32 ram_size(u32 address)
+{
+    return region_of(address) == REGION_EWRAM ? EWRAM_SIZE : IWRAM_SIZE;
+}
+
+constexpr u32 first_mirror(u32 address)
+{
+    return region_start(region_of(address)) + address % ram_size(address);
 }
 
 // The tagged part of a work RAM. It is kept as offsets, which are the same in every mirror.
@@ -137,13 +172,67 @@ private:
 
 CodeBounds ram_code_bounds[] = {{REGION_EWRAM, EWRAM_SIZE}, {REGION_IWRAM, IWRAM_SIZE}};
 
+// No block of work RAM that holds an address starts further than this before it.
+u32 longest_ram_block;
+
+// Every halfword that a known block holds is tagged, and no other. A tag of no code therefore ends the search
+// for the blocks that hold an address.
 void tag_ram_code(u32 start, u32 end)
 {
     for (u32 address = start; address != end; address += 2) {
-        aliased_u16& tag = halfword_at(code_tags(address));
+        aliased_u16& tag = tag_of(address);
         if (tag == TAG_NO_CODE)
             tag = TAG_INSIDE_BLOCK;
         ram_code_bounds[region_of(address) - REGION_EWRAM].include_halfword(address);
+    }
+    longest_ram_block = std::max(longest_ram_block, end - start);
+}
+
+// A block of work RAM as found by its tags: `start` is in the first mirror.
+struct PlacedBlock {
+    u32 number;
+    u32 start;
+
+    NumberedBlock& block() const { return ram_block_table[number]; }
+    u32 end() const { return start + block().bytes; }
+};
+
+// Calls `visit` for each known block that holds a halfword from `start` up to `end`, in one mirror.
+template <class Visit>
+void for_each_block_over(u32 start, u32 end, Visit visit)
+{
+    const u32 floor = std::max(region_start(region_of(start)), start + 2 - std::max(longest_ram_block, 2u));
+    for (u32 address = end; address > floor;) {
+        address -= 2;
+        const u16 tag = tag_of(address);
+        if (tag == TAG_NO_CODE && address < start)
+            return;
+        for (u16 number = tag; is_block_number(number); number = ram_block_table[number].previous_tag) {
+            const PlacedBlock placed{number, address};
+            if (placed.end() > start)
+                visit(placed);
+        }
+    }
+}
+
+// The blocks that a store forgets, and those that share its halfwords and stay.
+constexpr u32 MAX_BLOCKS_OVER_A_STORE = 1024;
+ForgottenBlock forgotten_blocks[MAX_BLOCKS_OVER_A_STORE];
+PlacedBlock kept_blocks[MAX_BLOCKS_OVER_A_STORE];
+
+// Tags the halfwords from `start` up to `end` anew, for the blocks that hold them.
+void retag(u32 start, u32 end, std::span<const PlacedBlock> blocks)
+{
+    for (u32 address = start; address != end; address += 2)
+        tag_of(address) = TAG_NO_CODE;
+    for (const PlacedBlock& placed : blocks) {
+        const u32 last = std::min(end, placed.end());
+        for (u32 address = std::max(start, placed.start); address < last; address += 2)
+            tag_of(address) = TAG_INSIDE_BLOCK;
+    }
+    for (const PlacedBlock& placed : blocks) {
+        if (placed.start >= start)
+            chain_block(placed.number, placed.block(), placed.start);
     }
 }
 
@@ -171,10 +260,52 @@ void add_block(CodeAddress start, u32 end, u32* code)
     if (kind == CACHE_ROM)
         add_rom_block(start, code);
     else
-        add_numbered_block(start, kind, code);
+        add_numbered_block(start, end, kind, code);
 
     if (kind == CACHE_RAM)
         tag_ram_code(start.address, end);
+}
+
+std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 end_address)
+{
+    const u32 start = first_mirror(address);
+    const u32 end = start + (end_address - address);
+
+    u32 forgotten = 0;
+    u32 low = start;
+    u32 high = end;
+    bool overflowed = false;
+    for_each_block_over(start, end, [&](const PlacedBlock& placed) {
+        NumberedBlock& block = placed.block();
+        if (forgotten == MAX_BLOCKS_OVER_A_STORE)
+            return void(overflowed = true);
+        block.forgotten = true;
+        forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code};
+        low = std::min(low, placed.start);
+        high = std::max(high, placed.end());
+    });
+
+    u32 kept = 0;
+    for_each_block_over(low, high, [&](const PlacedBlock& placed) {
+        if (placed.block().forgotten)
+            return;
+        if (kept == MAX_BLOCKS_OVER_A_STORE)
+            return void(overflowed = true);
+        kept_blocks[kept++] = placed;
+    });
+    if (overflowed)
+        return {};
+    if (forgotten)
+        retag(low, high, {kept_blocks, kept});
+    return std::span<const ForgottenBlock>(forgotten_blocks, forgotten);
+}
+
+bool is_forgotten_ram_code(const u32* word)
+{
+    const auto known =
+        std::span(ram_block_table).subspan(FIRST_BLOCK_NUMBER, ram_next_block - FIRST_BLOCK_NUMBER);
+    const auto after = std::ranges::upper_bound(known, word, std::less{}, &NumberedBlock::code);
+    return after == known.begin() || after[-1].forgotten;
 }
 
 void forget_blocks(CacheKind kind)
@@ -191,4 +322,5 @@ void forget_blocks(CacheKind kind)
     }
     for (CodeBounds& bounds : ram_code_bounds)
         bounds.clear_tags();
+    longest_ram_block = 0;
 }

@@ -4,6 +4,9 @@
 
 #include "cpu/code_address.h"
 
+#include <optional>
+#include <span>
+
 // The block's code in its cache, or null when it has not been translated. Code must be possible there.
 const u32* find_block(CodeAddress start);
 
@@ -17,3 +20,16 @@ bool index_is_full(CacheKind kind);
 void add_block(CodeAddress start, u32 end, u32* code);
 
 void forget_blocks(CacheKind kind);
+
+struct ForgottenBlock {
+    CodeAddress start;
+    u32* code;
+};
+
+// Forgets the blocks of work RAM that hold a halfword from `start` up to `end`, which lie in one work RAM.
+// The tags stay on what other blocks hold. Returns the blocks forgotten, or nothing when there are too many
+// to keep track of.
+std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 start, u32 end);
+
+// Whether a word of the work-RAM cache belongs to a block that has been forgotten since the last flush.
+bool is_forgotten_ram_code(const u32* word);

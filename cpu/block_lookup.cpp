@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+u32 translated_instructions;
+
 namespace {
 
 // One lookup translates this much ahead of need. With no bound, a game whose reachable code is larger than a
@@ -46,6 +48,7 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
         return nullptr;
 
     cache.cursor = block.code.here();
+    translated_instructions += block.instruction_count();
     add_block(start, block.end_address(), entry);
     link_inside(block, kind);
     return entry;
@@ -66,12 +69,13 @@ const u32* translate_making_room(CodeAddress start, CacheKind kind)
     }
 }
 
-// The list grows while it is worked through, nearest blocks first.
+// The list grows while it is worked through, nearest blocks first. Work RAM holds data as well as code, so
+// there nothing is translated before it runs: the other exits link when they are first taken.
 void link_outside(CacheKind kind)
 {
     const CodeCache& cache = code_cache(kind);
     const u32* const first = cache.cursor;
-    bool looking_ahead = true;
+    bool looking_ahead = kind != CACHE_RAM;
     for (u32 index = 0; index < outside_count; ++index) {
         const BranchPatch branch = outside_list[index];
         const u32* code = find_block(branch.target);
@@ -114,6 +118,7 @@ const u32* lookup_block(CodeAddress target)
     if (!code)
         code = translate_and_link(start, kind);
     code_was_flushed = false;
+    code_was_discarded = false;
 
     if (kind == CACHE_BIOS)
         bios_map_readable();

@@ -7,3 +7,6 @@
 // reports a bad jump and returns null.
 const u32* lookup_arm_block(u32 address);
 const u32* lookup_thumb_block(u32 address);
+
+// The guest instructions in all the blocks translated since the program started.
+extern u32 translated_instructions;

@@ -10,8 +10,6 @@ namespace {
 
 // The last bytes of a work RAM hold variables, which must not be tagged along with code that runs up to them.
 constexpr u32 RAM_TAIL = 16;
-constexpr u32 IWRAM_SCAN_STOP = region_start(REGION_IWRAM) + IWRAM_SIZE - RAM_TAIL;
-constexpr u32 EWRAM_SCAN_STOP = region_start(REGION_EWRAM) + EWRAM_SIZE - RAM_TAIL;
 
 InsnRecord block_insn_record[MAX_BLOCK_INSTRUCTIONS];
 CodeAddress branch_targets[MAX_BLOCK_EXITS];
@@ -45,10 +43,20 @@ bool is_gate(u32 address)
     return std::ranges::count(std::span(gate_pc_list, gate_pc_count), address) != 0;
 }
 
+// In every mirror of a work RAM. A block also ends with its mirror, so that its tags lie in one piece.
+bool is_ram_tail_or_end(u32 address)
+{
+    const u32 region = region_of(address);
+    if (region != REGION_EWRAM && region != REGION_IWRAM)
+        return false;
+    const u32 size = region == REGION_EWRAM ? EWRAM_SIZE : IWRAM_SIZE;
+    const u32 offset = address % size;
+    return offset == 0 || offset == size - RAM_TAIL;
+}
+
 bool stops_every_block(u32 address, CacheKind kind)
 {
-    return address == IWRAM_SCAN_STOP || address == EWRAM_SCAN_STOP || is_gate(address) ||
-           cache_kind_of(address) != kind;
+    return is_ram_tail_or_end(address) || is_gate(address) || cache_kind_of(address) != kind;
 }
 
 } // namespace

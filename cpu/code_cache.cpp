@@ -1,17 +1,22 @@
 #include "cpu/code_cache.h"
 
 #include "core/overload.h"
+#include "cpu/assembler.h"
 #include "cpu/block_index.h"
 #include "cpu/cache_flush.h"
 #include "cpu/jump_cache.h"
+#include "cpu/stubs.h"
 #include "cpu/tarn_port.h"
 
 #include <algorithm>
 #include <cstdint>
 
 bool code_was_flushed;
+bool code_was_discarded;
 
 namespace {
+
+u32 flush_count;
 
 struct CacheStorage {
     u32 ram_code_cache[384 * KB / sizeof(u32)];
@@ -27,6 +32,11 @@ alignas(HOST_PAGE_SIZE) u32 running[sizeof(CacheStorage) / sizeof(u32)];
 u32* ram_cache_cursor = written.ram_code_cache;
 u32* rom_cache_cursor = written.rom_code_cache;
 u32* bios_cache_cursor = written.bios_code_cache;
+
+u32* written_copy(const u32* running_word)
+{
+    return reinterpret_cast<u32*>(&written) + (running_word - running);
+}
 
 // In the order of CacheKind.
 constexpr CodeCache CACHES[] = {
@@ -49,7 +59,19 @@ void flush_cache(CacheKind kind)
     forget_blocks(kind);
     forget_jumps();
     code_was_flushed = true;
+    code_was_discarded = true;
+    ++flush_count;
     work_owed += WORK_PER_CACHE_FLUSH;
+}
+
+// A branch already linked to the block's entry goes through a lookup of its address from then on.
+void redirect_entry(const ForgottenBlock& block)
+{
+    Assembler entry(block.code);
+    entry.bl(block.start.set == InstructionSet::Arm ? stub_reenter_arm : stub_reenter_thumb);
+    entry.data_word(block.start.address);
+    publish({block.code, entry.here()});
+    forget_jumps_to(running_copy(block.code));
 }
 
 } // namespace
@@ -74,6 +96,27 @@ void publish(std::span<const u32> code)
     cache_flush_span(copy, copy + code.size());
 }
 
+void link_running_branch(u32* branch, const u32* destination)
+{
+    u32* const word = written_copy(branch);
+    Assembler::link(word, written_copy(destination));
+    publish({word, 1});
+}
+
+u32 cache_flushes()
+{
+    return flush_count;
+}
+
+bool is_dead_code(const u32* running_word)
+{
+    if (code_was_flushed)
+        return true;
+    const CodeCache& cache = CACHES[CACHE_RAM];
+    const u32* const word = written_copy(running_word);
+    return word >= cache.words.data() && word < cache.cursor && is_forgotten_ram_code(word);
+}
+
 bool make_caches_executable()
 {
     return cache_make_executable(running, sizeof running);
@@ -92,4 +135,14 @@ void flush_rom_cache()
 void flush_bios_cache()
 {
     flush_cache(CACHE_BIOS);
+}
+
+void discard_ram_code(u32 start, u32 end)
+{
+    const auto forgotten = forget_ram_code(start, end);
+    if (!forgotten)
+        return flush_ram_cache();
+    for (const ForgottenBlock& block : *forgotten)
+        redirect_entry(block);
+    code_was_discarded |= !forgotten->empty();
 }

@@ -32,7 +32,21 @@ u32* running_copy(const u32* word);
 // Makes new code, which must be finished, ready to run.
 void publish(std::span<const u32> code);
 
+// Points a branch of code that runs at other code that runs, in the same cache.
+void link_running_branch(u32* branch, const u32* destination);
+
+// How many times any cache has been flushed.
+u32 cache_flushes();
+
 bool make_caches_executable();
 
-// Set by every flush and cleared by every lookup. While it is set, the block that was running may be dead.
+// Set by every flush and cleared by every lookup.
 extern bool code_was_flushed;
+
+// Set by every flush and every discard of blocks (cpu/cache_flush.h), and cleared by every lookup. While it
+// is set, the block that was running may be dead.
+extern "C" bool code_was_discarded;
+
+// Whether the word, of a copy that runs, is in a block that has been thrown away. Such a block's code is
+// still there, and is whole but for its first two words, unless its cache was flushed.
+bool is_dead_code(const u32* running_word);

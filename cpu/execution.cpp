@@ -70,15 +70,32 @@ void resume_at(StubCall& call, u32 address)
     host_guest_stopped();
 }
 
+// A block is charged only where it is left, so it may run past its budget. What it ran past is the guest's
+// time too: the events that it spans come at once, and the budget after them is shorter. A flush in the
+// timing loop means that the host loaded a state, which owes nothing.
+u32 run_events_for(u32 overrun)
+{
+    u32 budget = system_run_events();
+    u32 sent_elsewhere = guest_slot(SLOT_PC_CHANGED);
+    while (overrun >= budget && !guest_ended && !code_was_flushed) {
+        overrun -= budget;
+        budget = system_run_events();
+        sent_elsewhere |= guest_slot(SLOT_PC_CHANGED);
+    }
+    guest_slot(SLOT_PC_CHANGED) = sent_elsewhere;
+    return code_was_flushed ? budget : budget - overrun;
+}
+
 // SLOT_PC must say where the guest is going. Returns whether it still is, in the same translated code.
 bool run_events(StubCall& call)
 {
     const bool was_held = std::exchange(interrupt_held, false);
     if (was_held)
         request_interrupt(io16(REG_IF) & IRQ_ANY_DMA);
-    work_owed += std::max(call.cycle_counter, 0); // cycles run beyond the budget
-    call.cycle_counter = ~system_run_events();
-    return !was_held && !guest_slot(SLOT_PC_CHANGED) && !code_was_flushed;
+    // The counter passes 0 with the first cycle past the budget. Left earlier, the guest gives up the rest.
+    const u32 overrun = call.cycle_counter < 0 ? 0 : call.cycle_counter + 1;
+    call.cycle_counter = ~run_events_for(overrun);
+    return !was_held && !guest_slot(SLOT_PC_CHANGED) && !code_was_discarded;
 }
 
 void run_events_before_branch(StubCall& call, u32 target)
@@ -96,6 +113,19 @@ void jump_to(StubCall& call, u32 target)
     guest_slot(SLOT_PC) = aligned(in_current_state(target)).address;
     run_events(call);
     resume_at(call, guest_slot(SLOT_PC));
+}
+
+// A halfword holds the code of a Thumb instruction, or half an ARM one.
+template <class Unit>
+StoreAlert write_over_code(u32 address, u32 value)
+{
+    u8* const byte = (region_of(address) == REGION_EWRAM ? ewram_byte : iwram_byte)(address);
+    if (load_unit<Unit>(byte) != Unit(value)) {
+        store_unit(byte, Unit(value));
+        const u32 halfword = address & ~1;
+        discard_ram_code(halfword, halfword + std::max<u32>(sizeof(Unit), 2));
+    }
+    return ALERT_NONE;
 }
 
 u32 merged(u32 old_value, u32 value, u32 mask)
@@ -144,6 +174,16 @@ void serve_idle_branch(StubCall& call)
 void serve_jump(StubCall& call)
 {
     jump_to(call, call.r0);
+}
+
+// The exit goes on to its target, which is in its own cache, and is linked to it unless that was flushed.
+void serve_link(StubCall& call)
+{
+    u32* const branch = const_cast<u32*>(call.resume - 1);
+    const u32 flushes = cache_flushes();
+    resume_at(call, call.r0);
+    if (call.resume && cache_flushes() == flushes)
+        link_running_branch(branch, call.resume);
 }
 
 void serve_exception_return(StubCall& call)
@@ -206,7 +246,23 @@ StoreAlert store_through_bus(u32 address, u32 value, StoreAlert (*bus_write)(u32
     interrupt_held |= alert == ALERT_IRQ;
     if (interrupt_held)
         return ALERT_IRQ;
-    return alert == ALERT_NONE && code_was_flushed ? ALERT_CODE_WRITTEN : alert;
+    return alert == ALERT_NONE && code_was_discarded ? ALERT_CODE_WRITTEN : alert;
+}
+
+// A store over translated code, which is thrown away only if the store changes it.
+StoreAlert write_over_code8(u32 address, u32 value)
+{
+    return write_over_code<u8>(address, value);
+}
+
+StoreAlert write_over_code16(u32 address, u32 value)
+{
+    return write_over_code<u16>(address, value);
+}
+
+StoreAlert write_over_code32(u32 address, u32 value)
+{
+    return write_over_code<u32>(address, value);
 }
 
 // After a store, SLOT_PC is the address of the next instruction.
@@ -216,11 +272,15 @@ void serve_store_alert(StubCall& call)
     resume_at(call, guest_slot(SLOT_PC));
 }
 
+// The store's own block goes on unless it was thrown away.
 void serve_code_written(StubCall& call)
 {
-    flush_ram_cache();
     if (is_overloaded())
         run_events(call);
+    else if (!is_dead_code(call.resume)) {
+        code_was_discarded = false;
+        return void(call.take_data_word());
+    }
     resume_at(call, guest_slot(SLOT_PC));
 }
 }

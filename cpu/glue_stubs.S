@@ -56,6 +56,15 @@ STUB stub_idle_branch_arm
 STUB stub_idle_branch_thumb
     SERVICE serve_idle_branch
 
+// The target is the data word of the exit, 12 or 8 bytes before the return address.
+STUB stub_link_branch
+    ldr     r0, [lr, #-12]
+    SERVICE serve_link
+
+STUB stub_link_idle
+    ldr     r0, [lr, #-8]
+    SERVICE serve_link
+
 STUB stub_exception_return
     SERVICE serve_exception_return
 

@@ -53,3 +53,16 @@ void forget_jumps()
         entry->key = NO_KEY;
     used_count = 0;
 }
+
+void forget_jumps_to(const u32* code)
+{
+    for (u32 index = 0; index < used_count;) {
+        JumpCacheEntry& entry = *used_entries[index];
+        if (entry.code == code) {
+            entry.key = NO_KEY;
+            used_entries[index] = used_entries[--used_count];
+        } else {
+            ++index;
+        }
+    }
+}

@@ -8,3 +8,6 @@
 void remember_jump(CodeAddress target, const u32* code);
 
 void forget_jumps();
+
+// Forgets the jumps to this code.
+void forget_jumps_to(const u32* code);

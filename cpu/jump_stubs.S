@@ -32,6 +32,7 @@
 .endm
 
 // An exit without a link finds its target in its own data word, `distance` bytes before the return address.
+// So does the entry of a block that has been thrown away, right at the return address.
 .macro UNLINKED name, distance, jump
 STUB \name
     ldr     r0, [lr, #-\distance]
@@ -85,3 +86,5 @@ UNLINKED stub_unlinked_branch_arm, 12, stub_jump_arm
 UNLINKED stub_unlinked_branch_thumb, 12, stub_jump_thumb
 UNLINKED stub_unlinked_idle_arm, 8, stub_jump_arm
 UNLINKED stub_unlinked_idle_thumb, 8, stub_jump_thumb
+UNLINKED stub_reenter_arm, 0, stub_jump_arm
+UNLINKED stub_reenter_thumb, 0, stub_jump_thumb

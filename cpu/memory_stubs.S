@@ -7,6 +7,7 @@
 #define BEYOND_THE_MAPS 0xF0000000
 #define VRAM_START 0x06000000
 #define DATA_WORD 4
+#define WORK_RAM_SHIFT 25 // EWRAM and IWRAM are the addresses that this shift leaves 1
 
 // r2 := the host address of the guest address in r0; r10 := its page, or 0.
 .macro LOOK_UP map
@@ -70,23 +71,26 @@ STUB \name
     RETURN  DATA_WORD
 .endm
 
-// Stores to work RAM. Leaves the host address in r2, and in fp whether it did.
-.macro STORE_TO_RAM access, size
+// Stores to work RAM, where no translated code holds the address. Leaves the host address in r2, and in fp
+// whether it stored. A byte shares the tag of its halfword. With `unless`, a byte that is not 0 also stops it.
+.macro STORE_TO_RAM access, size, tag_access, unless
     bic     r0, r0, #\size - 1
     FIND    write_page_map, BEYOND_THE_MAPS
+    sub     r10, r2, #STUB_TAG_DISTANCE
+    bic     r10, r10, #1
+    KEEP_OR r10, fp, sp
+    \tag_access r10, [r10]
+    IS_ZERO r10
+    and     fp, fp, r10
+    .ifnb \unless
+    ADDRESS_OF r10, \unless
+    ldrb    r10, [r10]
+    IS_ZERO r10
+    and     fp, fp, r10
+    .endif
     mov     r10, r2
     KEEP_OR r10, fp, sp
     \access r1, [r10]
-.endm
-
-// Clears fp if the store went over translated code. A byte shares the tag of its halfword.
-.macro TEST_TAGS tag_access
-    sub     r2, r2, #STUB_TAG_DISTANCE
-    bic     r2, r2, #1
-    KEEP_OR r2, fp, sp
-    \tag_access r2, [r2]
-    IS_ZERO r2
-    and     fp, fp, r2
 .endm
 
 // Video memory has no tags, so it is not in the write map; but halfwords and words go into it as they are.
@@ -99,17 +103,28 @@ STUB \name
     \access r1, [r2]
 .endm
 
-.macro STORE name, access, size, tag_access, bus_write
+// r2 := the function that makes a store that the fast path did not. Work RAM is always mapped, so a store to
+// it is here because translated code holds the address. Saves the flags in fp first.
+.macro CHOOSE_WRITE bus_write, over_code
+    mrs     fp, apsr
+    lsr     r10, r0, #WORK_RAM_SHIFT
+    cmp     r10, #1
+    ADDRESS_OF r2, \bus_write
+    bne     1f
+    ADDRESS_OF r2, \over_code
+1:
+.endm
+
+.macro STORE name, access, size, tag_access, bus_write, over_code, unless
 STUB \name
-    STORE_TO_RAM \access, \size
-    TEST_TAGS \tag_access
+    STORE_TO_RAM \access, \size, \tag_access, \unless
     RETURN_OR DATA_WORD, 1f
 1:
     .if \size > 1
     STORE_TO_VRAM \access
     RETURN_OR DATA_WORD, 2f
     .endif
-2:  ADDRESS_OF r2, \bus_write
+2:  CHOOSE_WRITE \bus_write, \over_code
     b       slow_store
 .endm
 
@@ -121,17 +136,14 @@ LOAD stub_load_u16, ldrh, 2, bus_read16
 LOAD stub_load_s16, ldrsh, 2, bus_read16_signed, sxth
 LOAD stub_load32, ldr, 4, bus_read32
 
-STORE stub_store8, strb, 1, ldrh, bus_write8
-STORE stub_store16, strh, 2, ldrh, bus_write16
-STORE stub_store32, str, 4, ldr, bus_write32
+STORE stub_store8, strb, 1, ldrh, bus_write8, write_over_code8
+STORE stub_store16, strh, 2, ldrh, bus_write16, write_over_code16
+STORE stub_store32, str, 4, ldr, bus_write32, write_over_code32
+// The last word of a block transfer answers for the words before it too.
+STORE stub_store32_last, str, 4, ldr, bus_write32, write_over_code32, code_was_discarded
 
 slow_store:
-    mrs     fp, apsr
     RECORD_PC
-    // Regions 2 and 3 are always mapped, so such a store was made, and is here because of its tags.
-    lsr     r10, r0, #25
-    cmp     r10, #1
-    beq     stub_smc_flush
     CALL    store_through_bus
 
 stub_store_slow_tail:
@@ -147,16 +159,17 @@ stub_smc_flush:
     msr     apsr_nzcvq, fp
     SERVICE serve_code_written
 
+// This store cannot leave its block: the transfer's last word sees to overwritten code, and with the budget
+// spent, the next exit to an alert.
 STUB stub_store32_nocheck
-    STORE_TO_RAM str, 4
+    STORE_TO_RAM str, 4, ldr
     RETURN_OR 0, 1f
 1:  STORE_TO_VRAM str
     RETURN_OR 0, 2f
 
-2:  mrs     fp, apsr
-    ADDRESS_OF r2, bus_write32
+2:  CHOOSE_WRITE bus_write32, write_over_code32
     CALL    store_through_bus
-    // This store cannot leave its block. With the budget spent, the next exit will see to the alert.
-    cmp     r0, #0
+    cmp     r0, #STUB_ALERT_CODE_WRITTEN
+    cmpne   r0, #0
     movne   ip, #0
     RETURN  0

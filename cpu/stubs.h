@@ -14,11 +14,18 @@ void stub_branch_timeout_thumb();
 void stub_idle_branch_arm();
 void stub_idle_branch_thumb();
 
-// Called in place of the final branch of those two exits, for as long as it is not linked to a block.
+// Called in place of the final branch of those two exits, for as long as it is not linked to a block. Within
+// one cache, the link is made when the branch is first taken; the others jump through a lookup every time.
+void stub_link_branch();
+void stub_link_idle();
 void stub_unlinked_branch_arm();
 void stub_unlinked_branch_thumb();
 void stub_unlinked_idle_arm();
 void stub_unlinked_idle_thumb();
+
+// The entry of a block that has been thrown away calls these, with its own address in the data word.
+void stub_reenter_arm();
+void stub_reenter_thumb();
 
 // Jumps to the guest address in r0.
 void stub_jump_arm();
@@ -55,6 +62,8 @@ void stub_store8();
 void stub_store16();
 void stub_store32();
 
-// For the words of a block transfer: it has no data word, tests no code tags and always returns.
+// For the words of a block transfer but the last: it has no data word and always returns. What it overwrites
+// is thrown away at once, but the last word's stub leaves the block for it.
 void stub_store32_nocheck();
+void stub_store32_last();
 }

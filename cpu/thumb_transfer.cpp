@@ -114,7 +114,7 @@ void emit_sp_relative_transfer(Block& block, ThumbInsn insn)
         emit_store(block, stub_store32, insn.rd_high());
 }
 
-// PUSH {list, LR}. With LR it is a function's prologue, and none of its stores is checked.
+// PUSH {list, LR}
 void emit_push(Block& block, ThumbInsn insn)
 {
     const RegisterList list(insn.register_list() | insn.lists_lr_or_pc() << GUEST_LR);
@@ -124,7 +124,7 @@ void emit_push(Block& block, ThumbInsn insn)
     for (u32 index = 0; index < list.size(); ++index) {
         block.address_word(index);
         block.read_guest(R1, list[index]);
-        block.store_word(index + 1 == list.size() && list[index] != GUEST_LR);
+        block.store_word(index + 1 == list.size());
     }
 }
 

@@ -84,7 +84,7 @@ ExitStatus Runner::run()
     if (!options.sound.empty())
         check(sound.save(options.sound));
 
-    std::printf("frames=%u seconds=%.3f\n", result.frames, result.seconds);
+    std::printf("frames=%u seconds=%.3f held=%u\n", result.frames, result.seconds, result.frames_held);
     if (file_failed)
         return STATUS_REFUSED;
     return result.bad_jump ? STATUS_BAD_JUMP : STATUS_DONE;

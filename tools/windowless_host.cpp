@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "core/keypad.h"
 #include "core/memory.h"
+#include "core/overload.h"
 #include "core/state.h"
 #include "core/timing.h"
 #include "cpu/execution.h"
@@ -12,6 +13,7 @@
 #include "sound/output.h"
 
 #include <chrono>
+#include <utility>
 
 int g_state_loaded;
 
@@ -31,6 +33,7 @@ u32 keys_held;
 int BlitFrame(const u16* pixels)
 {
     const u32 frames_done = ++current_run->result.frames;
+    current_run->result.frames_held += std::exchange(guest_held_back, false);
     if (current_run->hooks.on_frame)
         current_run->hooks.on_frame(frames_done, Picture(pixels, Picture::extent));
     if (frames_done >= current_run->frames_wanted)
@@ -67,6 +70,7 @@ RunResult windowless_run(u32 frames, const RunHooks& hooks)
 
     Run run{hooks, frames, {}};
     current_run = &run;
+    guest_held_back = false;
     const Clock::time_point start = Clock::now();
     enter_translated_code(cycles_to_event);
     run.result.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -21,6 +21,7 @@ struct RunResult {
     u32 frames = 0; // that were finished
     double seconds = 0;
     bool bad_jump = false;
+    u32 frames_held = 0; // in which the guest was held back for overloading the host
 };
 
 // Starts a game, with no key down. Its backup file is read; writing it is left to the caller.

@@ -114,6 +114,17 @@ TEST_F(Bus, OnlyTheBiosCanReadTheBios)
 
     guest_slot(SLOT_PC) = ROM;
     EXPECT_EQ(bus_read32(0x100), 0xE55EC002);
+
+    // Beyond the BIOS is the open bus, whoever asks. Only the first page can be read without the bus.
+    for (u32 page = 1; page < page_of(region_start(REGION_BIOS + 1)); ++page)
+        EXPECT_EQ(read_page_map[page], nullptr) << page;
+    bus_write32(IWRAM + 0x104, 0x88776655);
+    for (const u32 pc : {IWRAM + 0x100, 0x100u}) {
+        guest_slot(SLOT_PC) = pc;
+        for (const u32 address : {0x4000u, 0x8100u, 0x00FFFFFCu})
+            EXPECT_EQ(bus_read32(address), pc < BIOS_SIZE ? word_at(bios_image + 0x104) : 0x88776655)
+                << std::hex << address;
+    }
 }
 
 TEST_F(Io, RegistersStartAsAfterTheBootSequence)

@@ -61,6 +61,159 @@ TEST_F(Caches, EveryKindOfStoreReplacesARoutineInAnyMirror)
     }
 }
 
+// A routine of one instruction, bx lr, which a store of the word at `ROUTINE` turns into a branch to pad j,
+// and that returns j in r0. Register j holds that branch, so the result tells which register's word was
+// stored.
+class StoreOverRoutine : public Caches {
+protected:
+    static constexpr u32 ROUTINE = IWRAM + 0x1000;
+    static constexpr u32 PADS = IWRAM + 0x1400;
+    static constexpr u32 PROGRAM = IWRAM + 0x100;
+
+    // Runs the transfer with its base register at `base`, then calls the routine; returns what that left in
+    // r0.
+    static u32 run_transfer(InstructionSet set, u32 transfer, u32 base_register, u32 base)
+    {
+        flush_ram_cache();
+        const bool is_arm = set == InstructionSet::Arm;
+        for (u32 pad = 0; pad < 16; ++pad) {
+            if (is_arm)
+                place_words(PADS + 8 * pad, {0xE3A00000 | pad, RETURN});
+            else
+                place_words(PADS + 4 * pad, {0x47702000u | pad});
+        }
+        for (u32 guest = 0; guest < 15; ++guest)
+            r(guest) =
+                is_arm ? arm_branch(ROUTINE, PADS + 8 * guest) : thumb_branch(ROUTINE, PADS + 4 * guest);
+        r(base_register) = base;
+
+        if (is_arm) {
+            place_words(ROUTINE, {RETURN});
+            place_words(PROGRAM, {transfer, 0xEB000000 | ((ROUTINE - PROGRAM - 12) >> 2 & 0xFFFFFF),
+                                  BRANCH_TO_ITSELF});
+            lookup_arm_block(ROUTINE);
+        } else {
+            const u32 offset = ROUTINE - (PROGRAM + 6);
+            place_words(ROUTINE, {0x47704770});
+            place_words(PROGRAM, {(0xF000 | (offset >> 12 & 0x7FF)) << 16 | transfer,
+                                  0xE7FE0000 | 0xF800 | (offset >> 1 & 0x7FF)});
+            lookup_thumb_block(ROUTINE);
+        }
+        go_to(PROGRAM, set);
+        run_budget(2000);
+        return r(0);
+    }
+
+    static u32 arm_branch(u32 from, u32 to) { return 0xEA000000 | ((to - from - 8) >> 2 & 0xFFFFFF); }
+    static u32 thumb_branch(u32 from, u32 to) { return 0xE000 | ((to - from - 4) >> 1 & 0x7FF); }
+};
+
+TEST_F(StoreOverRoutine, EveryWordOfABlockTransferIsSeen)
+{
+    constexpr u32 BASE = 13;
+    for (const bool pre : {false, true}) {
+        for (const bool up : {false, true}) {
+            for (const bool writeback : {false, true}) {
+                for (u32 count = 1; count <= 16; ++count) {
+                    const u32 list = (1u << count) - 1;
+                    for (const u32 word : {0u, count / 2, count - 1}) {
+                        // The registers that the routine does not branch with are stored elsewhere.
+                        if (word > 12)
+                            continue;
+                        const u32 lowest = ROUTINE - 4 * word;
+                        const u32 base = up ? lowest - 4 * pre : lowest + 4 * (count - 1) + 4 * pre;
+                        const u32 stm =
+                            0xE8000000 | pre << 24 | up << 23 | writeback << 21 | BASE << 16 | list;
+                        ASSERT_EQ(run_transfer(InstructionSet::Arm, stm, BASE, base), word)
+                            << std::hex << "stm " << stm << " over word " << word;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(StoreOverRoutine, EveryWordOfAThumbPushOrStoreMultipleIsSeen)
+{
+    constexpr u32 BASE = 7;
+    for (u32 count = 1; count <= 8; ++count) {
+        const u32 list = (1u << count) - 1;
+        for (u32 word = 0; word < count; ++word) {
+            const u32 stmia = 0xC000 | BASE << 8 | list;
+            if (word != BASE)
+                EXPECT_EQ(run_transfer(InstructionSet::Thumb, stmia, BASE, ROUTINE - 4 * word), word)
+                    << "stmia over word " << word << " of " << count;
+            EXPECT_EQ(
+                run_transfer(InstructionSet::Thumb, 0xB400 | list, SLOT_SP, ROUTINE - 4 * word + 4 * count),
+                word)
+                << "push over word " << word << " of " << count;
+        }
+    }
+    for (u32 count = 0; count <= 8; ++count) {
+        for (u32 word = 0; word <= count; ++word) {
+            const u32 sp = ROUTINE - 4 * word + 4 * (count + 1);
+            EXPECT_EQ(run_transfer(InstructionSet::Thumb, 0xB500 | ((1u << count) - 1), SLOT_SP, sp),
+                      word == count ? SLOT_LR : word)
+                << "push with lr over word " << word << " of " << count + 1;
+        }
+    }
+}
+
+TEST_F(Caches, RewritingARoutineTranslatesNothingElse)
+{
+    constexpr u32 ADD_2_TO_R0 = 0xE2800002;
+    constexpr u32 NOP = 0xE1A00000;
+    constexpr u32 ROUNDS = 100;
+    constexpr u32 OTHER_ROUTINE_LENGTH = 300;
+
+    // Each round stores a word over a routine, calls it and then another. The word changes, or stays the
+    // same.
+    const struct {
+        u32 change;
+        u32 sum;
+        u32 translated_each_round;
+    } CASES[] = {{ADD_1_TO_R0 ^ ADD_2_TO_R0, ROUNDS / 2 * 3, 2}, {0, ROUNDS * 2, 0}};
+    for (const auto& [change, sum, translated_each_round] : CASES) {
+        restart();
+        place_words(EWRAM, {NOP}, OTHER_ROUTINE_LENGTH);
+        place_words(EWRAM + 4 * OTHER_ROUTINE_LENGTH, {RETURN});
+        place_words(IWRAM + 0x2000, {ADD_2_TO_R0, RETURN});
+        r(1) = ADD_2_TO_R0;
+        r(3) = change;
+        r(4) = IWRAM + 0x2000;
+        r(5) = EWRAM;
+        r(6) = ROUNDS;
+
+        const u32 translated_before = translated_instructions;
+        run(ARM_GUEST(R"(
+        1:  str r1, [r4]
+            mov lr, pc
+            bx r4
+            mov lr, pc
+            bx r5
+            eor r1, r1, r3
+            subs r6, r6, #1
+            bne 1b
+        )"),
+            IWRAM);
+        EXPECT_EQ(r(0), sum);
+        // The other routine and the loop itself are translated once.
+        EXPECT_LT(translated_instructions - translated_before,
+                  OTHER_ROUTINE_LENGTH + 20 + ROUNDS * translated_each_round);
+    }
+}
+
+TEST_F(Caches, AConditionalCallIntoEmptyWorkRamTranslatesNothingThere)
+{
+    constexpr u32 CALLEE = IWRAM + 0x1000;
+    constexpr u32 CMP_R0_R0 = 0xE1500000;
+    place_words(IWRAM, {CMP_R0_R0, 0x1B000000 | (CALLEE - IWRAM - 12) >> 2, BRANCH_TO_ITSELF});
+    go_to(IWRAM, InstructionSet::Arm);
+    run_frames();
+    const u8* const tags = iwram_byte(0) - RAM_TAG_DISTANCE;
+    EXPECT_TRUE(std::all_of(tags + CALLEE - IWRAM, tags + IWRAM_SIZE, [](u8 tag) { return tag == 0; }));
+}
+
 TEST_F(Caches, AStoreCanChangeTheBlockThatMakesIt)
 {
     // The last two do it by DMA, which one of their unchecked words starts. PUSH with LR has no checked word,

@@ -19,6 +19,7 @@ TEST_P(CompiledProgram, ComputesWhatTheHostComputesFromEveryMemory)
     ArithmeticReport report;
     std::memcpy(&report, vram_area, sizeof report);
     ASSERT_TRUE(report.finished);
+    EXPECT_EQ(test_host.frames_held, 0);
     u32 seed = 1;
     for (const ArithmeticReport::Round& round : report.rounds) {
         const u32 expected = compute(seed);

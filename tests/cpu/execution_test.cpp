@@ -92,6 +92,30 @@ TEST_F(Interrupts, OneRaisedByDmaInsideAStoreSeesTheWholeInstructionDone)
     }
 }
 
+using Timekeeping = GuestTest;
+
+// A block is charged where it is left, however far past its budget that is.
+TEST_F(Timekeeping, LoopsOfAnyLengthRunAsManyInstructionsInAFrame)
+{
+    constexpr u32 ADD_1_TO_R0 = 0xE2800001;
+    constexpr u32 FRAMES = 10;
+    std::vector<double> per_frame;
+    for (const u32 additions : {20, 200, 2000}) {
+        restart();
+        place_words(ROM, {ADD_1_TO_R0}, additions);
+        place_words(ROM + 4 * additions, {0xEA000000 | (-additions - 2 & 0xFFFFFF)}); // b ROM
+        go_to(ROM, InstructionSet::Arm);
+        run_frames();
+        const u32 before = r(0);
+        run_frames(FRAMES);
+        per_frame.push_back(double(r(0) - before) * (additions + 1) / additions / FRAMES);
+    }
+    constexpr double CYCLES_PER_INSTRUCTION = 6; // a word from the cartridge
+    EXPECT_NEAR(per_frame[0], CYCLES_PER_FRAME / CYCLES_PER_INSTRUCTION, per_frame[0] * 0.03);
+    for (const double instructions : per_frame)
+        EXPECT_NEAR(instructions, per_frame[0], per_frame[0] * 0.03);
+}
+
 using Leaving = GuestTest;
 
 TEST_F(Leaving, LoopsWithoutADirectBranchStillReachTheTimingLoop)

@@ -27,14 +27,15 @@ TEST_F(Overload, DmaInATightLoopIsHeldUpButLosesNothing)
     EXPECT_LT(first_frame, 100u);
     EXPECT_GT(r(7), first_frame + 4);
     EXPECT_EQ(r(8), 0u);
+    EXPECT_EQ(test_host.frames_held, 2);
 }
 
 // Every store throws away a block of thousands of instructions, and leaves it before a cycle is charged.
 TEST_F(Overload, CodeThatRewritesItselfAtEveryStepStillReachesTheFramesEnd)
 {
-    constexpr u32 STORE_AHEAD = 0xE58F0000; // str r0, [pc]
-    place_words(IWRAM, {STORE_AHEAD}, IWRAM_SIZE / 4);
-    r(0) = STORE_AHEAD;
+    // str r0, [pc], stored over by the same store with its offset of 0 taken away, which is another word.
+    place_words(IWRAM, {0xE58F0000}, IWRAM_SIZE / 4);
+    r(0) = 0xE50F0000;
     go_to(IWRAM, InstructionSet::Arm);
     run_frames();
     EXPECT_FALSE(test_host.guest_stopped);

@@ -14,6 +14,7 @@ protected:
     Bytes last_picture(const std::string& arguments)
     {
         EXPECT_EQ(run("demo.gba --picture last.ppm " + arguments), 0) << output << errors;
+        EXPECT_TRUE(output.ends_with(" held=0\n")) << output;
         return read_file(folder.file("last.ppm"));
     }
 };

@@ -23,9 +23,9 @@ constexpr u32 BUDGET_TEST = 0xE08FF100; // add pc, pc, r0, lsl #2
 constexpr u32 BUDGET_SIGN = 0xE1A00FAC; // mov r0, ip, lsr #31
 
 constexpr Stub STUBS_WITH_DATA_WORD[] = {
-    stub_idle_branch_arm, stub_idle_branch_thumb, stub_write_cpsr, stub_swi_arm,  stub_swi_thumb,
-    stub_load_u8,         stub_load_s8,           stub_load_u16,   stub_load_s16, stub_load32,
-    stub_store8,          stub_store16,           stub_store32,
+    stub_idle_branch_arm, stub_idle_branch_thumb, stub_write_cpsr, stub_swi_arm,      stub_swi_thumb,
+    stub_load_u8,         stub_load_s8,           stub_load_u16,   stub_load_s16,     stub_load32,
+    stub_store8,          stub_store16,           stub_store32,    stub_store32_last,
 };
 
 bool is_ordinary(u32 host_register)
@@ -88,6 +88,9 @@ void inspect_cache(CacheKind kind)
         const ArmInsn insn{uintptr_t(running_copy(word)), *running_copy(word)};
         if (kind == CACHE_ROM && is_block_header(word)) {
             word += block_header_words(kind);
+        } else if (kind == CACHE_RAM && is_forgotten_ram_code(word)) {
+            // Nothing comes here but to its entry, which calls a stub with a data word.
+            ++word;
         } else if (insn.word == BUDGET_SIGN && word[1] == BUDGET_TEST) {
             word += 3;
         } else if (is_safe(insn, cache)) {

@@ -1,11 +1,16 @@
 #include "tests/support/test_host.h"
 
+#include "core/overload.h"
+
+#include <utility>
+
 TestHost test_host;
 int g_state_loaded;
 
 int BlitFrame(const u16* pixels)
 {
     ++test_host.frames;
+    test_host.frames_held += std::exchange(guest_held_back, false);
     if (test_host.on_frame)
         test_host.on_frame(pixels);
     return 1;

@@ -11,6 +11,7 @@ struct TestHost {
     u32 frame_skip = 0;
 
     int frames = 0;
+    int frames_held = 0; // in which the guest was held back for overloading the host
     int sound_blocks = 0;
     bool guest_stopped = false;
 };

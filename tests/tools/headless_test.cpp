@@ -17,11 +17,13 @@ protected:
         return log;
     }
 
+    // The game is never held back for overloading the host.
     bool last_line_counts(u32 frames) const
     {
         const std::string line = output.substr(output.rfind('\n', output.size() - 2) + 1);
         const std::string start = "frames=" + std::to_string(frames) + " seconds=";
-        return line.starts_with(start) && std::atof(line.c_str() + start.size()) > 0;
+        return line.starts_with(start) && std::atof(line.c_str() + start.size()) > 0 &&
+               line.ends_with(" held=0\n");
     }
 };
 

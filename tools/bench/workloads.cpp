@@ -81,6 +81,8 @@ FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& 
         emulated.time([&] { outcome = windowless_run(frames, hooks); });
         if (outcome.frames != frames)
             return file_failure(workload.cartridge, "The guest stopped");
+        if (outcome.frames_held != 0)
+            return file_failure(workload.cartridge, "The guest was held back for overloading the host");
         if (!workload.on_host)
             continue;
 
