@@ -7,16 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
 
-constexpr POINT SCREEN{720, 480};
 constexpr u16 WHITE = 0xFFFF;
 
 // Ways through the menus.
@@ -27,8 +31,28 @@ const std::string SOUND_SETTING = "F1 Down Right Down Down Return ";
 const std::string EXIT = "F1 Up Return";
 const std::string OK = "F1";
 
+// The times at which the file was written, one for each version of it that was seen in `length`.
+std::vector<Clock::time_point> versions_written(const std::string& path, std::chrono::milliseconds length)
+{
+    std::vector<Clock::time_point> times;
+    const auto end = std::chrono::steady_clock::now() + length;
+    for (struct stat last = {}; std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(10ms)) {
+        // Each version is a new file, renamed onto the old one.
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 ||
+            (info.st_ino == last.st_ino && info.st_mtim.tv_nsec == last.st_mtim.tv_nsec))
+            continue;
+        last = info;
+        times.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec))));
+    }
+    return times;
+}
+
 class EndToEnd : public testing::Test {
 protected:
+    explicit EndToEnd(POINT screen = {720, 480}) : screen(screen) {}
+
     void SetUp() override
     {
         fs::copy_file(KESTREL_PROGRAM, home.file("kestrel"));
@@ -37,7 +61,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", true);
         setenv("SDL_AUDIODRIVER", "disk", true);
         setenv("SDL_DISKAUDIOFILE", home.file("sound.raw").c_str(), true);
-        ASSERT_TRUE(display.start(SCREEN));
+        ASSERT_TRUE(display.start(screen));
     }
 
     void TearDown() override
@@ -64,7 +88,7 @@ protected:
         return eventually([&] { return condition() || kestrel->has_ended(); }) && !kestrel->has_ended();
     }
 
-    bool window_is_visible() const { return display.pixel_rgb565(SCREEN.x - 2, SCREEN.y / 2) == WHITE; }
+    bool window_is_visible() const { return display.pixel_rgb565(screen.x - 2, screen.y / 2) == WHITE; }
 
     [[nodiscard]] bool shows_window()
     {
@@ -74,7 +98,7 @@ protected:
     [[nodiscard]] bool shows_game(u32 keys, u32 score)
     {
         const auto pixel = [this](int x, int y) { return display.pixel_rgb565(x, y); };
-        return sees([&] { return ReadProbe(pixel, SCREEN, zoom) == ProbeView{keys, score}; });
+        return sees([&] { return ReadProbe(pixel, screen, zoom) == ProbeView{keys, score}; });
     }
 
     [[nodiscard]] bool pause() { return type("space") && shows_window(); }
@@ -110,6 +134,7 @@ protected:
 
     std::string output() const { return read_text(home.file("log")); }
 
+    const POINT screen;
     TempDir home;
     TempDir games;
     XDisplay display;
@@ -212,6 +237,42 @@ TEST_F(EndToEnd, WhatCannotBeWrittenIsReported)
     EXPECT_EQ(kestrel->wait_for_exit_status(), EXIT_FAILURE);
     EXPECT_NE(output().find(home.file("kestrel.ini")), std::string::npos);
     EXPECT_NE(output().find(games.file("first.sav")), std::string::npos);
+}
+
+TEST_F(EndToEnd, WhatTheGameSavedOutlastsAKill)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    // The probe reads its score from the backup memory, and writes it only when A is pressed.
+    EXPECT_TRUE(versions_written(games.file("first.sav"), 3s).empty());
+    ASSERT_TRUE(type("o") && shows_game(0, 1));
+    std::this_thread::sleep_for(2s);
+    kestrel->signal(SIGKILL);
+    EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
+    EXPECT_EQ(read_file(games.file("first.sav")).size(), 32 * KB);
+    EXPECT_EQ(saved_score("first.sav"), 1);
+}
+
+TEST_F(EndToEnd, AGameThatKeepsSavingIsWrittenEveryFewSecondsAndNoMoreThanOnceASecond)
+{
+    // With auto-fire, a held A is pressed anew every other frame, and the probe saves each press.
+    write_text(home.file("kestrel.ini"), "auto_a=1\r\n");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    const Clock::time_point held = Clock::now();
+    ASSERT_TRUE(display.xdotool("keydown o"));
+    const std::vector<Clock::time_point> times = versions_written(games.file("first.sav"), 12s);
+    ASSERT_TRUE(display.xdotool("keyup o"));
+
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_LE(times[0] - held, 4s);
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 1s) << i;
+        EXPECT_LE(times[i] - times[i - 1], 4s) << i;
+    }
+    kestrel->signal(SIGKILL);
+    EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
+    EXPECT_GT(saved_score("first.sav"), 1);
 }
 
 } // namespace
