@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -273,6 +274,37 @@ TEST_F(EndToEnd, AGameThatKeepsSavingIsWrittenEveryFewSecondsAndNoMoreThanOnceAS
     kestrel->signal(SIGKILL);
     EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
     EXPECT_GT(saved_score("first.sav"), 1);
+}
+
+class SmallScreen : public EndToEnd {
+protected:
+    SmallScreen() : EndToEnd({320, 240}) {}
+};
+
+TEST_F(SmallScreen, TheWindowFitsItAndTheDialogsAndTheGameWorkThere)
+{
+    ASSERT_TRUE(launch());
+    const std::string geometry = display.xdotool_output("search --name ^Kestrel$ getwindowgeometry");
+    RECT window = {-1, -1, -1, -1};
+    ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Position:")).c_str(), "Position: %d,%d",
+                          &window.left, &window.top),
+              2)
+        << geometry;
+    ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Geometry:")).c_str(), "Geometry: %dx%d",
+                          &window.right, &window.bottom),
+              2)
+        << geometry;
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
+    EXPECT_EQ(window.right, screen.x) << "as wide as the screen";
+    EXPECT_EQ(window.bottom, screen.y);
+
+    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab Tab space u " + OK));
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    ASSERT_TRUE(display.xdotool("keydown u") && shows_game(KEY_UP, 0));
+    ASSERT_TRUE(display.xdotool("keyup u") && pause() && type(EXIT));
+    ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
+    EXPECT_TRUE(has_setting("vk_up=85"));
 }
 
 } // namespace
