@@ -307,4 +307,38 @@ TEST_F(SmallScreen, TheWindowFitsItAndTheDialogsAndTheGameWorkThere)
     EXPECT_TRUE(has_setting("vk_up=85"));
 }
 
+// Byte patterns for a text in the encodings that a program may carry it in.
+std::vector<std::string> encodings(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == ' ' ? "%20" : std::string(1, c);
+    std::vector<std::string> patterns{text, escaped};
+    for (int width : {2, 4}) {
+        std::string little, big;
+        for (char c : text) {
+            little += c + std::string(width - 1, '\0');
+            big += std::string(width - 1, '\0') + c;
+        }
+        patterns.insert(patterns.end(), {little, big});
+    }
+    return patterns;
+}
+
+TEST(TheProgram, HoldsNoPathOfTheTreeItWasBuiltIn)
+{
+    TempDir scratch;
+    const std::string stripped = scratch.file("kestrel");
+    ASSERT_EQ(ChildProcess({STRIP, "-o", stripped, KESTREL_PROGRAM}, scratch.path(), scratch.file("log"))
+                  .wait_for_exit_status(),
+              0);
+    const Bytes bytes = read_file(stripped);
+    const std::string_view program(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_GT(program.size(), 100'000u);
+    for (const std::string tree : {SOURCE_TREE, BUILD_TREE}) {
+        for (const std::string& pattern : encodings(tree))
+            EXPECT_EQ(program.find(pattern), program.npos) << tree << " in " << pattern.size() << " bytes";
+    }
+}
+
 } // namespace
