@@ -108,8 +108,12 @@ std::string SdlDesktop::open()
 std::string SdlDesktop::open_window()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A controller's buttons count by where they sit, whatever their labels say.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return SDL_GetError();
+    // Without controllers the keyboard and the pointer still serve.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // When SDL finds no display it falls back on a driver that shows nothing.
     const bool unseen = video_driver_is("offscreen") || video_driver_is("dummy") || video_driver_is("evdev");
     if (unseen && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
