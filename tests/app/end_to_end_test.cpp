@@ -300,6 +300,12 @@ TEST_F(SmallScreen, TheWindowFitsItAndTheDialogsAndTheGameWorkThere)
     EXPECT_EQ(window.bottom, screen.y);
 
     ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab Tab space u " + OK));
+    // With no log viewer, a failed check is told on standard error.
+    ASSERT_TRUE(type(LOAD_ROM + "F2"));
+    EXPECT_TRUE(sees([this] {
+        return output().find("assertion fail \"mem.StrLenW() > 0\" at file=app/mainform_game.cpp line=") !=
+               std::string::npos;
+    }));
     ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
     ASSERT_TRUE(display.xdotool("keydown u") && shows_game(KEY_UP, 0));
     ASSERT_TRUE(display.xdotool("keyup u") && pause() && type(EXIT));
@@ -327,6 +333,8 @@ std::vector<std::string> encodings(const std::string& text)
 
 TEST(TheProgram, HoldsNoPathOfTheTreeItWasBuiltIn)
 {
+    if (SANITIZED)
+        GTEST_SKIP() << "The sanitizers' reports name the files that they check by their whole paths.";
     TempDir scratch;
     const std::string stripped = scratch.file("kestrel");
     ASSERT_EQ(ChildProcess({STRIP, "-o", stripped, KESTREL_PROGRAM}, scratch.path(), scratch.file("log"))
