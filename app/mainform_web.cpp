@@ -90,7 +90,9 @@ int CMainForm::OpenPage(const WCHAR* page)
 {
     const std::u16string address = PageAddress(page);
     if (address.empty()) {
-        Tell("There is no " + to_utf8(page) + " beside Kestrel or in the tree it runs from.\n" +
+        const std::u16string_view file =
+            std::u16string_view(page).substr(0, std::u16string_view(page).find(u'#'));
+        Tell("There is no " + to_utf8(file) + " beside Kestrel or in the tree it runs from.\n" +
              to_utf8(PAGE_ELSEWHERE) + ".");
         return 0;
     }

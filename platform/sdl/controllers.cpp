@@ -20,6 +20,15 @@ constexpr std::pair<int, int> BUTTON_KEYS[] = {
     {SDL_CONTROLLER_BUTTON_GUIDE, VK_GAMEPAD_GUIDE},
 };
 
+// Up and left are the negative ends of the axes.
+constexpr struct {
+    int axis;
+    int towards_minus, towards_plus;
+} STICK_KEYS[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, VK_GAMEPAD_LEFT_THUMBSTICK_LEFT, VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT},
+    {SDL_CONTROLLER_AXIS_LEFTY, VK_GAMEPAD_LEFT_THUMBSTICK_UP, VK_GAMEPAD_LEFT_THUMBSTICK_DOWN},
+};
+
 // A direction is taken past half the stick's travel and let go within a quarter, so that a stick held near
 // the edge does not flicker.
 constexpr int STICK_PRESS = 16384;
@@ -38,6 +47,7 @@ int button_key(int button)
 
 bool Controllers::take(const SDL_Event& event, std::deque<InputEvent>& events)
 {
+    // An added controller is known by its index among the devices, every other event's by its instance.
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: plug_in(event.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED: pull_out(event.cdevice.which, events); return true;
@@ -59,7 +69,7 @@ void Controllers::plug_in(int device)
     if (!controller)
         return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    // SDL may announce a controller that was there at the start twice.
+    // Opening one twice gives the same controller again, of which one reference is kept.
     if (!open.emplace(id, controller).second)
         SDL_GameControllerClose(controller);
 }
@@ -78,19 +88,15 @@ void Controllers::pull_out(SDL_JoystickID controller, std::deque<InputEvent>& ev
 
 void Controllers::move_stick(SDL_JoystickID controller, int axis, int value, std::deque<InputEvent>& events)
 {
-    int towards_minus, towards_plus;
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
-        towards_minus = VK_GAMEPAD_LEFT_THUMBSTICK_LEFT, towards_plus = VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT;
-    else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
-        towards_minus = VK_GAMEPAD_LEFT_THUMBSTICK_UP, towards_plus = VK_GAMEPAD_LEFT_THUMBSTICK_DOWN;
-    else
-        return;
-
-    for (const auto [key, travel] : {std::pair(towards_minus, -value), std::pair(towards_plus, value)}) {
-        if (travel > STICK_PRESS)
-            set_held(controller, key, true, events);
-        else if (travel < STICK_RELEASE)
-            set_held(controller, key, false, events);
+    for (const auto& [stick_axis, towards_minus, towards_plus] : STICK_KEYS) {
+        if (stick_axis != axis)
+            continue;
+        for (const auto [key, travel] : {std::pair(towards_minus, -value), std::pair(towards_plus, value)}) {
+            if (travel > STICK_PRESS)
+                set_held(controller, key, true, events);
+            else if (travel < STICK_RELEASE)
+                set_held(controller, key, false, events);
+        }
     }
 }
 

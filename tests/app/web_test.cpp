@@ -104,7 +104,7 @@ TEST_F(WebPages, APageThatIsNotThereOrCannotBeOpenedIsReported)
     choose(g_main_form.mitem_about);
     expect_message("There is no README.md beside Kestrel");
     choose(g_main_form.mitem_help);
-    expect_message("README.md#playing");
+    expect_message("There is no README.md beside Kestrel");
 
     std::filesystem::remove(folder.file("xdg-open"));
     then([this] {
