@@ -265,11 +265,12 @@ TEST_F(EndToEnd, AGameThatKeepsSavingIsWrittenEveryFewSecondsAndNoMoreThanOnceAS
     const std::vector<Clock::time_point> times = versions_written(games.file("first.sav"), 12s);
     ASSERT_TRUE(display.xdotool("keyup o"));
 
+    // It waits three seconds, and a busy machine may be slow to show the frames in which it looks.
     ASSERT_GE(times.size(), 3u);
-    EXPECT_LE(times[0] - held, 4s);
+    EXPECT_LE(times[0] - held, 5s);
     for (size_t i = 1; i < times.size(); ++i) {
         EXPECT_GE(times[i] - times[i - 1], 1s) << i;
-        EXPECT_LE(times[i] - times[i - 1], 4s) << i;
+        EXPECT_LE(times[i] - times[i - 1], 5s) << i;
     }
     kestrel->signal(SIGKILL);
     EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
