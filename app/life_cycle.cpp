@@ -1,5 +1,6 @@
 #include "app/life_cycle.h"
 
+#include "app/backup_writer.h"
 #include "app/full_screen.h"
 #include "app/gbaconfig.h"
 #include "app/mainform.h"
@@ -12,15 +13,30 @@
 #include "lib/mem.h"
 #include "lib/taskmgr.h"
 #include "platform/clock.h"
+#include "platform/code_page.h"
 #include "platform/controls.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr int TASK_SLOTS = 128;
 
 int g_loop_running;
+
+// One line for each text, which may end with a line break of its own or none.
+void WriteToStandardError(std::u16string_view text)
+{
+    while (text.ends_with(u'\n') || text.ends_with(u'\r'))
+        text.remove_suffix(1);
+    const auto is_break = [](char c) { return c == '\n' || c == '\r'; };
+    std::string line = to_utf8(text);
+    std::ranges::replace_if(line, is_break, ' ');
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 } // namespace
 
@@ -34,6 +50,7 @@ int StartUp()
     cache_functions_load();
     CWnd::RegisterWndClass();
     g_task_mgr.Init(TASK_SLOTS);
+    AddBackupWriter();
 
     g_main_form.PrepareCreate();
     g_main_form.SetText(u"window");
@@ -116,5 +133,8 @@ int LogToWindowA(const char* text)
 
 int LogToWindowW(const WCHAR* text)
 {
-    return g_log_window.SendText(text);
+    if (g_log_window.SendText(text))
+        return 1;
+    WriteToStandardError(text);
+    return 0;
 }

@@ -21,6 +21,6 @@ int PumpMessages();
 int RunMessageLoop();
 int StopMessageLoop();
 
-// Debug text goes to the log viewer, if one is running.
+// Debug text goes to the log viewer, if one is running, and else to standard error.
 int LogToWindowA(const char* text);
 int LogToWindowW(const WCHAR* text);

@@ -86,7 +86,9 @@ int CMainForm::CreateAboutPanel()
     MAKE_MEMBER(st_2, NewControl<CStatic>(*this, u"Written by", SS_CENTER));
     MAKE_MEMBER(st_3, NewControl<CStatic>(*this, u"The Kestrel developers", SS_CENTER));
     MAKE_MEMBER(st_5, NewControl<CStatic>(*this, u"Contact: see the home page", SS_RIGHT));
-    MAKE_MEMBER(st_4, NewControl<CStatic>(*this, HOME_PAGE_URL, SS_CENTER));
+    const std::u16string home_page = PageAddress(HOME_PAGE_URL);
+    MAKE_MEMBER(
+        st_4, NewControl<CStatic>(*this, home_page.empty() ? PAGE_ELSEWHERE : home_page.c_str(), SS_CENTER));
     return 1;
 }
 

@@ -77,6 +77,11 @@ public:
     void ReleaseLiftedButtons();
 
     // mainform_web.cpp
+    // A page as the build names it: an address, or a file beside the program or at the top of the tree that
+    // it runs from. Empty when there is no such file.
+    static std::u16string PageAddress(const WCHAR* page);
+    // Says so when the page is missing or cannot be opened.
+    int OpenPage(const WCHAR* page);
     int OpenUrl(const WCHAR* url);
     int OpenInBrowser(const WCHAR* url);
     int OpenWithShell(const WCHAR* url);
@@ -133,6 +138,11 @@ private:
 };
 
 extern CMainForm g_main_form;
+
+// Said in place of a page that is not there.
+constexpr WCHAR PAGE_ELSEWHERE[] = u"See README.md in Kestrel's source";
+
+std::u16string FindPage(std::u16string_view page, std::u16string_view program_folder);
 
 // Whether A and B are held, by key or by touch, whatever auto-fire is making of them.
 extern int g_a_held;

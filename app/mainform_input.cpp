@@ -18,17 +18,35 @@ namespace {
 constexpr int QUICK_SLOT = 1;
 constexpr int NO_TOUCH = -1;
 
-// In the order in which they are polled.
-constexpr struct {
+// In the order in which they are polled. A game controller's buttons hold the console's that sit where they
+// do: its right face button is A and its lower one B.
+constexpr struct MappedKey {
     int CGbaConfig::*setting;
     u32 key;
+    int controller_keys[2];
 } MAPPED_KEYS[] = {
-    {&CGbaConfig::vk_a, KEY_A},           {&CGbaConfig::vk_b, KEY_B},
-    {&CGbaConfig::vk_l, KEY_L},           {&CGbaConfig::vk_r, KEY_R},
-    {&CGbaConfig::vk_left, KEY_LEFT},     {&CGbaConfig::vk_right, KEY_RIGHT},
-    {&CGbaConfig::vk_up, KEY_UP},         {&CGbaConfig::vk_down, KEY_DOWN},
-    {&CGbaConfig::vk_select, KEY_SELECT}, {&CGbaConfig::vk_start, KEY_START},
+    {&CGbaConfig::vk_a, KEY_A, {VK_GAMEPAD_B}},
+    {&CGbaConfig::vk_b, KEY_B, {VK_GAMEPAD_A}},
+    {&CGbaConfig::vk_l, KEY_L, {VK_GAMEPAD_LEFT_SHOULDER}},
+    {&CGbaConfig::vk_r, KEY_R, {VK_GAMEPAD_RIGHT_SHOULDER}},
+    {&CGbaConfig::vk_left, KEY_LEFT, {VK_GAMEPAD_DPAD_LEFT, VK_GAMEPAD_LEFT_THUMBSTICK_LEFT}},
+    {&CGbaConfig::vk_right, KEY_RIGHT, {VK_GAMEPAD_DPAD_RIGHT, VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT}},
+    {&CGbaConfig::vk_up, KEY_UP, {VK_GAMEPAD_DPAD_UP, VK_GAMEPAD_LEFT_THUMBSTICK_UP}},
+    {&CGbaConfig::vk_down, KEY_DOWN, {VK_GAMEPAD_DPAD_DOWN, VK_GAMEPAD_LEFT_THUMBSTICK_DOWN}},
+    {&CGbaConfig::vk_select, KEY_SELECT, {VK_GAMEPAD_VIEW}},
+    {&CGbaConfig::vk_start, KEY_START, {VK_GAMEPAD_MENU}},
 };
+
+bool IsHeld(const MappedKey& mapped)
+{
+    const auto& [setting, key, controller_keys] = mapped;
+    return IsKeyDown(g_config.*setting) || IsKeyDown(controller_keys[0]) || IsKeyDown(controller_keys[1]);
+}
+
+bool IsSwitchDown()
+{
+    return IsKeyDown(g_config.vk_switch) || IsKeyDown(VK_GAMEPAD_GUIDE);
+}
 
 // Where two buttons touch, the first has the edge.
 constexpr struct {
@@ -83,8 +101,8 @@ void CMainForm::SetButton(u32 key, bool down)
 
 int CMainForm::PollKeys()
 {
-    for (const auto& [setting, key] : MAPPED_KEYS)
-        SetButton(key, IsKeyDown(g_config.*setting));
+    for (const MappedKey& mapped : MAPPED_KEYS)
+        SetButton(mapped.key, IsHeld(mapped));
     // That has also released whatever a finger holds.
     if (touch_x > 0)
         TouchPad(touch_x, touch_y, 1);
@@ -94,16 +112,16 @@ int CMainForm::PollKeys()
 void CMainForm::ReleaseLiftedButtons()
 {
     touch_x = touch_y = NO_TOUCH;
-    for (const auto& [setting, key] : MAPPED_KEYS) {
-        if (!IsKeyDown(g_config.*setting))
-            SetButton(key, false);
+    for (const MappedKey& mapped : MAPPED_KEYS) {
+        if (!IsHeld(mapped))
+            SetButton(mapped.key, false);
     }
     WriteKeyInput();
 }
 
 int CMainForm::OnKeyDown(WPARAM key, LPARAM)
 {
-    if (IsKeyDown(g_config.vk_switch)) {
+    if (IsSwitchDown()) {
         if (IsFullScreen())
             PauseEmulation();
         else

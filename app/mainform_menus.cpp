@@ -114,9 +114,9 @@ int CMainForm::OnCommand(WPARAM wparam, LPARAM)
     else if (mitem_resume->IsId(wparam))
         Resume();
     else if (mitem_about->IsId(wparam))
-        OpenUrl(HOME_PAGE_URL);
+        OpenPage(HOME_PAGE_URL);
     else if (mitem_help->IsId(wparam))
-        OpenUrl(PRODUCT_PAGE_URL);
+        OpenPage(PRODUCT_PAGE_URL);
     else if (const int number = NumberOf(wparam, {mitem_dir1, mitem_dir2, mitem_dir3}))
         TurnScreen(DIRECTIONS[number - 1]);
     else if (const int slot = NumberOf(wparam, {mitem_save1, mitem_save2, mitem_save3}))

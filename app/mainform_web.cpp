@@ -1,11 +1,34 @@
-// The main form's web pages: opened in the registered browser, or else by the shell.
+// The main form's web pages: found beside the program, and opened in the registered browser or else by the
+// shell.
 #include "app/mainform.h"
 
+#include "lib/winmisc.h"
+#include "platform/code_page.h"
 #include "platform/module.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
 namespace {
+
+// Where the program sits in the tree that it was built in: build/<preset>/kestrel.
+constexpr const char* PAGE_FOLDERS[] = {"", "/../.."};
+
+// A path as the part of a file address that may hold any byte.
+std::u16string EscapedPath(const std::string& path)
+{
+    constexpr std::string_view KEPT = "/-._~";
+    std::string escaped;
+    for (const unsigned char c : path) {
+        char code[4];
+        std::snprintf(code, sizeof code, "%%%02X", c);
+        escaped += std::isalnum(c) || KEPT.find(c) != KEPT.npos ? std::string(1, c) : code;
+    }
+    return to_utf16(escaped);
+}
 
 constexpr const WCHAR* BROWSER_KEYS[] = {
     u"Software\\QUELM", u"Software\\QUELM6", u"Software\\QUELM7", u"Software\\QUELM8", u"Software\\QUELM9",
@@ -37,6 +60,47 @@ bool FindBrowserFolder(CTextBuffer& folder)
 }
 
 } // namespace
+
+std::u16string FindPage(std::u16string_view page, std::u16string_view program_folder)
+{
+    if (page.find(u"://") != page.npos)
+        return std::u16string(page);
+    const std::u16string_view file = page.substr(0, page.find(u'#'));
+    const std::u16string_view fragment = page.substr(file.size());
+    if (program_folder.empty() || file.empty())
+        return {};
+    for (const char* folder : PAGE_FOLDERS) {
+        const std::filesystem::path path = to_utf8(program_folder) + folder + '/' + to_utf8(file);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error))
+            return u"file://" + EscapedPath(std::filesystem::weakly_canonical(path, error).string()) +
+                   std::u16string(fragment);
+    }
+    return {};
+}
+
+std::u16string CMainForm::PageAddress(const WCHAR* page)
+{
+    CTextBuffer folder;
+    GetExeDir(&folder);
+    return FindPage(page, folder.TextW());
+}
+
+int CMainForm::OpenPage(const WCHAR* page)
+{
+    const std::u16string address = PageAddress(page);
+    if (address.empty()) {
+        const std::u16string_view file =
+            std::u16string_view(page).substr(0, std::u16string_view(page).find(u'#'));
+        Tell("There is no " + to_utf8(file) + " beside Kestrel or in the tree it runs from.\n" +
+             to_utf8(PAGE_ELSEWHERE) + ".");
+        return 0;
+    }
+    if (OpenUrl(address.c_str()))
+        return 1;
+    Tell("No browser could be started for " + to_utf8(address) + ".");
+    return 0;
+}
 
 int CMainForm::OpenUrl(const WCHAR* url)
 {

@@ -7,6 +7,7 @@
 
 u8 backup_buffer[BACKUP_SIZE];
 BackupState backup_state;
+u32 backup_changes;
 
 namespace {
 
@@ -45,8 +46,15 @@ u32 data_end;
 
 void store(u32 offset, u32 value)
 {
+    backup_changes += backup_buffer[offset] != u8(value);
     backup_buffer[offset] = value;
     data_end = std::max(data_end, offset + 1);
+}
+
+void erase(u8* bytes, u32 size)
+{
+    backup_changes += std::any_of(bytes, bytes + size, [](u8 byte) { return byte != BACKUP_ERASED; });
+    std::memset(bytes, BACKUP_ERASED, size);
 }
 
 void sram_store(u32 offset, u32 value)
@@ -65,6 +73,8 @@ u32 eeprom_size()
 
 void become_flash()
 {
+    // What the game wrote before may already be in the file, which must lose it again.
+    backup_changes += backup_state.backup_type == BACKUP_SRAM || file_may_be_flash;
     if (backup_state.backup_type == BACKUP_SRAM) {
         backup_buffer[UNLOCK_FIRST_OFFSET] = displaced_byte;
         data_end = data_end_before_unlock;
@@ -100,7 +110,7 @@ void carry_out_command(u32 command)
     case COMMAND_PREPARE_ERASE: change_mode(FLASH_READY, FLASH_ERASE); break;
     case COMMAND_ERASE_CHIP:
         if (change_mode(FLASH_ERASE, FLASH_READY))
-            std::memset(backup_buffer, BACKUP_ERASED, backup_file_length());
+            erase(backup_buffer, backup_file_length());
         break;
     case COMMAND_ENTER_ID: change_mode(FLASH_READY, FLASH_ID); break;
     case COMMAND_LEAVE_ID: change_mode(FLASH_ID, FLASH_READY); break;
@@ -123,7 +133,7 @@ void write_unlocked(u32 offset, u32 value)
         carry_out_command(value);
         backup_state.flash_command_step = FLASH_LOCKED;
     } else if (value == COMMAND_ERASE_SECTOR && change_mode(FLASH_ERASE, FLASH_READY)) {
-        std::memset(flash_byte(offset - offset % FLASH_SECTOR_SIZE), BACKUP_ERASED, FLASH_SECTOR_SIZE);
+        erase(flash_byte(offset - offset % FLASH_SECTOR_SIZE), FLASH_SECTOR_SIZE);
         backup_state.flash_command_step = FLASH_LOCKED;
     }
 }

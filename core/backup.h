@@ -51,6 +51,10 @@ struct BackupState {
 extern u8 backup_buffer[BACKUP_SIZE];
 extern BackupState backup_state;
 
+// Counts the game's changes to the backup memory, so that the host can write the file soon after them. A
+// state load is not one: a state does not hold the memory.
+extern u32 backup_changes;
+
 // Forgets the kind and any command in progress, but not the contents.
 void backup_reset();
 
@@ -83,3 +87,6 @@ FileResult backup_file_load(const std::string& path);
 
 // Nothing: the game has no backup memory, so far.
 FileResult backup_file_save(const std::string& path);
+
+// Whether the game has changed the memory since the file was last read or written.
+bool backup_file_is_behind();

@@ -8,6 +8,9 @@ namespace {
 // The file was there but could not be read: it may hold a saved game that the buffer does not.
 bool file_was_unreadable;
 
+// `backup_changes` when the file last had all that the memory holds.
+u32 changes_in_file;
+
 FileResult open_backup_file(InputFile& file, const std::string& path)
 {
     const FileResult result = file.open(path);
@@ -42,6 +45,7 @@ FileResult backup_file_load(const std::string& path)
     else
         backup_reset();
     file_was_unreadable = result.failed();
+    changes_in_file = backup_changes;
     return result;
 }
 
@@ -51,5 +55,13 @@ FileResult backup_file_save(const std::string& path)
         return {FileResult::Nothing, {}};
     if (file_was_unreadable)
         return file_failure(path, "It could not be read when the game started, so it is left as it is");
-    return file_replace(path, backup_buffer, backup_file_length());
+    FileResult result = file_replace(path, backup_buffer, backup_file_length());
+    if (!result.failed())
+        changes_in_file = backup_changes;
+    return result;
+}
+
+bool backup_file_is_behind()
+{
+    return backup_changes != changes_in_file;
 }

@@ -90,8 +90,10 @@ void eeprom_write_bit(u32 value)
     case EEPROM_WRITE_ADDRESS: take_address_bit(value); break;
     case EEPROM_WRITE_DATA:
         current_byte(addressed_block()) |= value << current_bit();
-        if (phase_ends(BLOCK_BITS))
+        if (phase_ends(BLOCK_BITS)) {
             backup_state.eeprom_state = EEPROM_WRITE_STOP;
+            backup_changes++;
+        }
         break;
     case EEPROM_READ_STOP: backup_state.eeprom_state = EEPROM_SEND_DUMMY; break;
     case EEPROM_WRITE_STOP: backup_state.eeprom_state = EEPROM_COMMAND; break;

@@ -46,6 +46,25 @@ constexpr int VK_BACKSLASH = 0xDC;
 constexpr int VK_RBRACKET = 0xDD;
 constexpr int VK_APOSTROPHE = 0xDE;
 
+// A game controller's buttons, named for where they sit on the pad: A is the lower face button, B the right
+// one. The stick's four directions are keys of their own.
+constexpr int VK_GAMEPAD_A = 0xC3;
+constexpr int VK_GAMEPAD_B = 0xC4;
+constexpr int VK_GAMEPAD_RIGHT_SHOULDER = 0xC7;
+constexpr int VK_GAMEPAD_LEFT_SHOULDER = 0xC8;
+constexpr int VK_GAMEPAD_DPAD_UP = 0xCB;
+constexpr int VK_GAMEPAD_DPAD_DOWN = 0xCC;
+constexpr int VK_GAMEPAD_DPAD_LEFT = 0xCD;
+constexpr int VK_GAMEPAD_DPAD_RIGHT = 0xCE;
+constexpr int VK_GAMEPAD_MENU = 0xCF; // Start
+constexpr int VK_GAMEPAD_VIEW = 0xD0; // Back
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_UP = 0xD3;
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_DOWN = 0xD4;
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT = 0xD5;
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_LEFT = 0xD6;
+// The middle button, which Windows has no code for. This one is unassigned there.
+constexpr int VK_GAMEPAD_GUIDE = 0xE8;
+
 // Negative (the top bit is set) while the key is down. Any number may be asked for.
 short GetAsyncKeyState(int key);
 

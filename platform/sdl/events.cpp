@@ -83,11 +83,17 @@ std::optional<InputEvent> EventSource::next()
 {
     if (signalled.exchange(false))
         return InputEvent{InputEvent::Signalled};
-    for (SDL_Event event; SDL_PollEvent(&event);) {
+    for (SDL_Event event; controller_keys.empty() && SDL_PollEvent(&event);) {
+        if (controllers.take(event, controller_keys))
+            continue;
         if (const std::optional<InputEvent> input = translate(event))
             return input;
     }
-    return std::nullopt;
+    if (controller_keys.empty())
+        return std::nullopt;
+    const InputEvent key = controller_keys.front();
+    controller_keys.pop_front();
+    return key;
 }
 
 Size at_least_smallest_screen(Size size)

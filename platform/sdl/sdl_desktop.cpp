@@ -55,6 +55,19 @@ bool video_driver_is(std::string_view name)
     return name == SDL_GetCurrentVideoDriver();
 }
 
+// The usual size in the middle of the screen where there is room, and else no more than the screen leaves
+// free of panels, wholly on it.
+SDL_Rect window_place()
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_SCREEN_SIZE.width,
+                DEFAULT_SCREEN_SIZE.height};
+    const int width = std::min(DEFAULT_SCREEN_SIZE.width, usable.w);
+    const int height = std::min(DEFAULT_SCREEN_SIZE.height, usable.h);
+    return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
+}
+
 class SdlDesktop : public Desktop {
 public:
     ~SdlDesktop() override;
@@ -95,8 +108,12 @@ std::string SdlDesktop::open()
 std::string SdlDesktop::open_window()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A controller's buttons count by where they sit, whatever their labels say.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return SDL_GetError();
+    // Without controllers the keyboard and the pointer still serve.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // When SDL finds no display it falls back on a driver that shows nothing.
     const bool unseen = video_driver_is("offscreen") || video_driver_is("dummy") || video_driver_is("evdev");
     if (unseen && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
@@ -106,8 +123,8 @@ std::string SdlDesktop::open_window()
     if (video_driver_is("x11") || unseen)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool windowed = video_driver_is("x11") || video_driver_is("wayland") || unseen;
-    window = SDL_CreateWindow(PRODUCT_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              DEFAULT_SCREEN_SIZE.width, DEFAULT_SCREEN_SIZE.height,
+    const SDL_Rect place = window_place();
+    window = SDL_CreateWindow(PRODUCT_NAME, place.x, place.y, place.w, place.h,
                               windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!window || !SDL_GetWindowSurface(window))
         return SDL_GetError();

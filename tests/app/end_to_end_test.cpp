@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
 
-constexpr POINT SCREEN{720, 480};
 constexpr u16 WHITE = 0xFFFF;
 
 // Ways through the menus.
@@ -27,8 +32,28 @@ const std::string SOUND_SETTING = "F1 Down Right Down Down Return ";
 const std::string EXIT = "F1 Up Return";
 const std::string OK = "F1";
 
+// The times at which the file was written, one for each version of it that was seen in `length`.
+std::vector<Clock::time_point> versions_written(const std::string& path, std::chrono::milliseconds length)
+{
+    std::vector<Clock::time_point> times;
+    const auto end = std::chrono::steady_clock::now() + length;
+    for (struct stat last = {}; std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(10ms)) {
+        // Each version is a new file, renamed onto the old one.
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 ||
+            (info.st_ino == last.st_ino && info.st_mtim.tv_nsec == last.st_mtim.tv_nsec))
+            continue;
+        last = info;
+        times.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec))));
+    }
+    return times;
+}
+
 class EndToEnd : public testing::Test {
 protected:
+    explicit EndToEnd(POINT screen = {720, 480}) : screen(screen) {}
+
     void SetUp() override
     {
         fs::copy_file(KESTREL_PROGRAM, home.file("kestrel"));
@@ -37,7 +62,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", true);
         setenv("SDL_AUDIODRIVER", "disk", true);
         setenv("SDL_DISKAUDIOFILE", home.file("sound.raw").c_str(), true);
-        ASSERT_TRUE(display.start(SCREEN));
+        ASSERT_TRUE(display.start(screen));
     }
 
     void TearDown() override
@@ -64,7 +89,7 @@ protected:
         return eventually([&] { return condition() || kestrel->has_ended(); }) && !kestrel->has_ended();
     }
 
-    bool window_is_visible() const { return display.pixel_rgb565(SCREEN.x - 2, SCREEN.y / 2) == WHITE; }
+    bool window_is_visible() const { return display.pixel_rgb565(screen.x - 2, screen.y / 2) == WHITE; }
 
     [[nodiscard]] bool shows_window()
     {
@@ -74,7 +99,7 @@ protected:
     [[nodiscard]] bool shows_game(u32 keys, u32 score)
     {
         const auto pixel = [this](int x, int y) { return display.pixel_rgb565(x, y); };
-        return sees([&] { return ReadProbe(pixel, SCREEN, zoom) == ProbeView{keys, score}; });
+        return sees([&] { return ReadProbe(pixel, screen, zoom) == ProbeView{keys, score}; });
     }
 
     [[nodiscard]] bool pause() { return type("space") && shows_window(); }
@@ -110,6 +135,7 @@ protected:
 
     std::string output() const { return read_text(home.file("log")); }
 
+    const POINT screen;
     TempDir home;
     TempDir games;
     XDisplay display;
@@ -212,6 +238,116 @@ TEST_F(EndToEnd, WhatCannotBeWrittenIsReported)
     EXPECT_EQ(kestrel->wait_for_exit_status(), EXIT_FAILURE);
     EXPECT_NE(output().find(home.file("kestrel.ini")), std::string::npos);
     EXPECT_NE(output().find(games.file("first.sav")), std::string::npos);
+}
+
+TEST_F(EndToEnd, WhatTheGameSavedOutlastsAKill)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    // The probe reads its score from the backup memory, and writes it only when A is pressed.
+    EXPECT_TRUE(versions_written(games.file("first.sav"), 3s).empty());
+    ASSERT_TRUE(type("o") && shows_game(0, 1));
+    std::this_thread::sleep_for(2s);
+    kestrel->signal(SIGKILL);
+    EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
+    EXPECT_EQ(read_file(games.file("first.sav")).size(), 32 * KB);
+    EXPECT_EQ(saved_score("first.sav"), 1);
+}
+
+TEST_F(EndToEnd, AGameThatKeepsSavingIsWrittenEveryFewSecondsAndNoMoreThanOnceASecond)
+{
+    // With auto-fire, a held A is pressed anew every other frame, and the probe saves each press.
+    write_text(home.file("kestrel.ini"), "auto_a=1\r\n");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    const Clock::time_point held = Clock::now();
+    ASSERT_TRUE(display.xdotool("keydown o"));
+    const std::vector<Clock::time_point> times = versions_written(games.file("first.sav"), 12s);
+    ASSERT_TRUE(display.xdotool("keyup o"));
+
+    // It waits three seconds, and a busy machine may be slow to show the frames in which it looks.
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_LE(times[0] - held, 5s);
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 1s) << i;
+        EXPECT_LE(times[i] - times[i - 1], 5s) << i;
+    }
+    kestrel->signal(SIGKILL);
+    EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
+    EXPECT_GT(saved_score("first.sav"), 1);
+}
+
+class SmallScreen : public EndToEnd {
+protected:
+    SmallScreen() : EndToEnd({320, 240}) {}
+};
+
+TEST_F(SmallScreen, TheWindowFitsItAndTheDialogsAndTheGameWorkThere)
+{
+    ASSERT_TRUE(launch());
+    const std::string geometry = display.xdotool_output("search --name ^Kestrel$ getwindowgeometry");
+    RECT window = {-1, -1, -1, -1};
+    ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Position:")).c_str(), "Position: %d,%d",
+                          &window.left, &window.top),
+              2)
+        << geometry;
+    ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Geometry:")).c_str(), "Geometry: %dx%d",
+                          &window.right, &window.bottom),
+              2)
+        << geometry;
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
+    EXPECT_EQ(window.right, screen.x) << "as wide as the screen";
+    EXPECT_EQ(window.bottom, screen.y);
+
+    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab Tab space u " + OK));
+    // With no log viewer, a failed check is told on standard error.
+    ASSERT_TRUE(type(LOAD_ROM + "F2"));
+    EXPECT_TRUE(sees([this] {
+        return output().find("assertion fail \"mem.StrLenW() > 0\" at file=app/mainform_game.cpp line=") !=
+               std::string::npos;
+    }));
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    ASSERT_TRUE(display.xdotool("keydown u") && shows_game(KEY_UP, 0));
+    ASSERT_TRUE(display.xdotool("keyup u") && pause() && type(EXIT));
+    ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
+    EXPECT_TRUE(has_setting("vk_up=85"));
+}
+
+// Byte patterns for a text in the encodings that a program may carry it in.
+std::vector<std::string> encodings(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == ' ' ? "%20" : std::string(1, c);
+    std::vector<std::string> patterns{text, escaped};
+    for (int width : {2, 4}) {
+        std::string little, big;
+        for (char c : text) {
+            little += c + std::string(width - 1, '\0');
+            big += std::string(width - 1, '\0') + c;
+        }
+        patterns.insert(patterns.end(), {little, big});
+    }
+    return patterns;
+}
+
+TEST(TheProgram, HoldsNoPathOfTheTreeItWasBuiltIn)
+{
+    if (SANITIZED)
+        GTEST_SKIP() << "The sanitizers' reports name the files that they check by their whole paths.";
+    TempDir scratch;
+    const std::string stripped = scratch.file("kestrel");
+    ASSERT_EQ(ChildProcess({STRIP, "-o", stripped, KESTREL_PROGRAM}, scratch.path(), scratch.file("log"))
+                  .wait_for_exit_status(),
+              0);
+    const Bytes bytes = read_file(stripped);
+    const std::string_view program(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_GT(program.size(), 100'000u);
+    for (const std::string tree : {SOURCE_TREE, BUILD_TREE}) {
+        for (const std::string& pattern : encodings(tree))
+            EXPECT_EQ(program.find(pattern), program.npos) << tree << " in " << pattern.size() << " bytes";
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/backup.h"
 #include "core/memory.h"
+#include "platform/clock.h"
 #include "tests/app/front_end_fixture.h"
+#include "tests/support/virtual_controller.h"
 
 namespace {
 
@@ -142,6 +144,91 @@ TEST_F(Input, NothingStaysPressedThatWasReleasedInADialog)
         wait_for_frames(1);
         then([] { EXPECT_EQ(io16(REG_KEYINPUT), KEY_ALL); });
     }
+    run();
+}
+
+// Where each button sits on the pad, whatever it is labelled.
+constexpr struct {
+    SDL_GameControllerButton button;
+    u32 console_key;
+} CONTROLLER_BUTTONS[] = {
+    {SDL_CONTROLLER_BUTTON_B, KEY_A}, // the right face button
+    {SDL_CONTROLLER_BUTTON_A, KEY_B}, // the lower one
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KEY_L},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KEY_R},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KEY_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KEY_RIGHT},
+    {SDL_CONTROLLER_BUTTON_START, KEY_START},
+    {SDL_CONTROLLER_BUTTON_BACK, KEY_SELECT},
+};
+
+constexpr struct {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    u32 console_key;
+} STICK_DIRECTIONS[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, -32768, KEY_LEFT},
+    {SDL_CONTROLLER_AXIS_LEFTX, 32767, KEY_RIGHT},
+    {SDL_CONTROLLER_AXIS_LEFTY, -32768, KEY_UP},
+    {SDL_CONTROLLER_AXIS_LEFTY, 32767, KEY_DOWN},
+};
+
+TEST_F(Input, AGameControllerHoldsTheButtonsWhereTheySitAndItsGuidePausesAndResumes)
+{
+    VirtualController pad;
+    ASSERT_TRUE(pad.is_plugged_in()) << SDL_GetError();
+    start_first_cartridge();
+    u32 score = 0;
+    for (const auto& [button, console_key] : CONTROLLER_BUTTONS) {
+        then([&pad, button] { pad.set(button, true); });
+        wait_for_game(console_key, score += console_key == KEY_A);
+        then([&pad, button] { pad.set(button, false); });
+        wait_for_game(0, score);
+    }
+    for (const auto& [axis, value, console_key] : STICK_DIRECTIONS) {
+        then([&pad, axis, value] { pad.set(axis, value); });
+        wait_for_game(console_key, score);
+        // Not yet let go within a quarter of the way.
+        then([&pad, axis, value] { pad.set(axis, value / 3); });
+        wait_for_frames(3);
+        wait_for_game(console_key, score);
+        then([&pad, axis] { pad.set(axis, 0); });
+        wait_for_game(0, score);
+    }
+
+    // SDL holds back the release of a guide button that was down for less than a quarter of a second.
+    DWORD pressed_at = 0;
+    for (bool paused : {true, false}) {
+        then([&pad, &pressed_at] {
+            pad.set(SDL_CONTROLLER_BUTTON_GUIDE, true);
+            pressed_at = timeGetTime();
+        });
+        wait_until([&pressed_at] { return timeGetTime() - pressed_at > 300; });
+        then([&pad] { pad.set(SDL_CONTROLLER_BUTTON_GUIDE, false); });
+        wait_until([this, paused] { return IsFullScreen() != paused && shows(u"Menu") == paused; });
+    }
+    wait_for_game(0, score);
+    run();
+}
+
+TEST_F(Input, AControllerIsLetGoWhenPulledOutAndAutoFireWorksOnItsButtons)
+{
+    g_config.auto_a = 1;
+    auto pad = std::make_unique<VirtualController>();
+    start_first_cartridge();
+    then([&pad] { pad->set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
+    wait_for_game(KEY_R, 0);
+    then([&pad] { pad.reset(); });
+    wait_for_game(0, 0);
+
+    then([&pad] { pad = std::make_unique<VirtualController>(); });
+    wait_for_frames(3);
+    then([&pad] { pad->set(SDL_CONTROLLER_BUTTON_B, true); });
+    // Every other frame is a new press of A, which the probe counts.
+    wait_until([] { return backup_buffer[0] >= 3 && backup_buffer[0] != BACKUP_ERASED; });
+    then([&pad] { pad->set(SDL_CONTROLLER_BUTTON_B, false); });
     run();
 }
 

@@ -5,6 +5,7 @@
 #include "tests/app/front_end_fixture.h"
 
 #include <malloc.h>
+#include <regex>
 
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
@@ -172,18 +173,30 @@ TEST_F(LoadAfterLoad, DISABLED_NorDoesTheThousandth)
     expect_no_growth(1000);
 }
 
-TEST_F(LifeCycle, DebugTextGoesToTheLogViewerCutToWhatALineHolds)
+TEST_F(LifeCycle, DebugTextGoesToTheLogViewerCutToWhatALineHoldsAndElseToStandardError)
 {
-    CWnd viewer;
-    viewer.PrepareCreate();
-    viewer.SetText(u"[LOG window]");
-    viewer.Create();
-    const std::unique_ptr<CEditBox> log(NewControl<CEditBox>(viewer));
+    auto viewer = std::make_unique<CWnd>();
+    viewer->PrepareCreate();
+    viewer->SetText(u"[LOG window]");
+    viewer->Create();
+    const std::unique_ptr<CEditBox> log(NewControl<CEditBox>(*viewer));
 
+    testing::internal::CaptureStderr();
     DebugPrintf("é%s", std::string(2000, 'x').c_str());
     std::u16string text(2048, 0);
     text.resize(log->GetText(text.data(), text.size()));
     EXPECT_EQ(text, u"é" + std::u16string(1021, 'x'));
+
+    viewer.reset();
+    DebugPrintf("é%s", std::string(2000, 'x').c_str());
+    g_main_form.StatePath(1, nullptr);
+    DebugPuts("two\r\nlines");
+    // Each text is one line, with the place of the check in the source.
+    const std::regex lines(
+        "é" + std::string(1021, 'x') +
+        "\nassertion fail \"this->is_rom_loaded\" at file=app/mainform_game\\.cpp line=[0-9]+"
+        "\ntwo  lines\n");
+    EXPECT_TRUE(std::regex_match(testing::internal::GetCapturedStderr(), lines));
 }
 
 } // namespace

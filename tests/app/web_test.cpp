@@ -1,10 +1,10 @@
-#include "app/web_addresses.h"
 #include "platform/code_page.h"
 #include "platform/registry.h"
 #include "tests/app/front_end_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 // The platform's registry is always empty. This one takes its place, and may know a browser.
 namespace {
@@ -65,12 +65,17 @@ protected:
     std::string old_path = std::getenv("PATH");
 };
 
+constexpr char16_t ADDRESS[] = u"file:///games/kestrel/README.md#playing";
+
+void open_address()
+{
+    g_main_form.OpenUrl(ADDRESS);
+}
+
 TEST_F(WebPages, GoToTheShellWhenNoBrowserIsRegistered)
 {
-    choose(g_main_form.mitem_about);
-    expect_opened("xdg-open", HOME_PAGE_URL);
-    choose(g_main_form.mitem_help);
-    expect_opened("xdg-open", PRODUCT_PAGE_URL);
+    then(open_address);
+    expect_opened("xdg-open", ADDRESS);
     run();
 }
 
@@ -78,8 +83,8 @@ TEST_F(WebPages, GoToTheRegisteredBrowser)
 {
     browser_key = u"Software\\QUELM9";
     install("QUELM.exe");
-    choose(g_main_form.mitem_about);
-    expect_opened("QUELM.exe", HOME_PAGE_URL);
+    then(open_address);
+    expect_opened("QUELM.exe", ADDRESS);
     run();
     EXPECT_FALSE(file_exists(folder.file("xdg-open.log")));
 }
@@ -87,9 +92,46 @@ TEST_F(WebPages, GoToTheRegisteredBrowser)
 TEST_F(WebPages, GoToTheShellWhenTheRegisteredBrowserCannotBeStarted)
 {
     browser_key = u"Software\\QUELM";
-    choose(g_main_form.mitem_about);
-    expect_opened("xdg-open", HOME_PAGE_URL);
+    then(open_address);
+    expect_opened("xdg-open", ADDRESS);
     run();
+}
+
+// The tests run where no page lies beside them, nor two folders up.
+TEST_F(WebPages, APageThatIsNotThereOrCannotBeOpenedIsReported)
+{
+    then([this] { EXPECT_TRUE(shows(PAGE_ELSEWHERE)); });
+    choose(g_main_form.mitem_about);
+    expect_message("There is no README.md beside Kestrel");
+    choose(g_main_form.mitem_help);
+    expect_message("There is no README.md beside Kestrel");
+
+    std::filesystem::remove(folder.file("xdg-open"));
+    then([this] {
+        expect_message("No browser could be started");
+        EXPECT_FALSE(g_main_form.OpenPage(ADDRESS));
+    });
+    run();
+}
+
+TEST(FindPage, LooksBesideTheProgramAndThenAtTheTopOfItsTree)
+{
+    TempDir tree;
+    const std::string program_folder = tree.file("build/my arm");
+    std::filesystem::create_directories(program_folder);
+    const std::u16string folder = to_utf16(program_folder);
+    const std::u16string top = u"file://" + to_utf16(tree.path()) + u"/README.md";
+
+    EXPECT_EQ(FindPage(u"README.md", folder), u"");
+    write_text(tree.file("README.md"), "# Kestrel");
+    EXPECT_EQ(FindPage(u"README.md#playing", folder), top + u"#playing");
+    write_text(program_folder + "/README.md", "# Kestrel");
+    EXPECT_EQ(FindPage(u"README.md", folder),
+              u"file://" + to_utf16(tree.path()) + u"/build/my%20arm/README.md");
+
+    EXPECT_EQ(FindPage(u"https://example.org/a b", folder), u"https://example.org/a b") << "an address stays";
+    EXPECT_EQ(FindPage(u"README.md", u""), u"") << "an unknown folder is not the root";
+    EXPECT_EQ(FindPage(u"build", to_utf16(tree.path())), u"") << "a folder is no page";
 }
 
 } // namespace

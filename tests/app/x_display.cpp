@@ -102,6 +102,11 @@ bool XDisplay::xdotool(const std::string& arguments) const
     return ChildProcess(command, folder.path(), folder.file("xdotool.log")).wait_for_exit_status() == 0;
 }
 
+std::string XDisplay::xdotool_output(const std::string& arguments) const
+{
+    return xdotool(arguments) ? read_text(folder.file("xdotool.log")) : "";
+}
+
 u16 XDisplay::pixel_rgb565(int x, int y) const
 {
     // The server keeps its screen in a file: a header of big-endian words, a colour table, and the rows.

@@ -40,6 +40,8 @@ public:
 
     // The arguments are separated by spaces.
     bool xdotool(const std::string& arguments) const;
+    // What it printed; empty when it failed.
+    std::string xdotool_output(const std::string& arguments) const;
 
     u16 pixel_rgb565(int x, int y) const;
 

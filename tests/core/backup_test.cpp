@@ -290,6 +290,34 @@ TEST_F(Backup, LoadingAnEarlyStateLeavesEverySaveInTheFile)
     }
 }
 
+TEST_F(Backup, OnlyWhatChangesTheMemoryLeavesTheFileBehind)
+{
+    const struct {
+        const char* way;
+        u32 file_length;
+        std::function<void()> access;
+        bool changes;
+    } cases[] = {
+        {"a read", 32 * KB, [] { bus_read8(BACKUP + 5); }, false},
+        {"the byte that is there", 32 * KB, [] { bus_write8(BACKUP + 5, 0xFF); }, false},
+        {"another byte", 32 * KB, [] { bus_write8(BACKUP + 5, 1); }, true},
+        {"loading a state", 32 * KB, [this] { ASSERT_FALSE(state_load(state_file).failed()); }, false},
+        {"erasing erased flash", 128 * KB, [] { flash_command(0x80), flash_command(0x10); }, false},
+        {"programming flash", 128 * KB, [] { flash_program(7, 1); }, true},
+        {"an EEPROM read", 512, [] { eeprom_read(6, 3); }, false},
+        {"an EEPROM write", 512, [] { eeprom_write(6, 3, 1); }, true},
+    };
+    for (const auto& [way, file_length, access, changes] : cases) {
+        start_with(erased(file_length));
+        ASSERT_FALSE(state_save(state_file).failed());
+        EXPECT_FALSE(backup_file_is_behind()) << way;
+        access();
+        EXPECT_EQ(backup_file_is_behind(), changes) << way;
+        saved();
+        EXPECT_FALSE(backup_file_is_behind()) << way << ", once saved";
+    }
+}
+
 TEST_F(Backup, AStateResumesAFlashCommandInALaterRun)
 {
     Bytes expected = noise(64 * KB);

@@ -79,9 +79,11 @@ private:
 
 std::optional<InputEvent> ScriptedDesktop::next_event()
 {
-    // Of the dummy window's own events, only a signal means anything.
+    // Of the dummy window's own events, only a signal and a game controller's keys mean anything: it has no
+    // keyboard.
     while (const std::optional<InputEvent> event = real->next_event()) {
-        if (event->kind == InputEvent::Signalled)
+        if (event->kind == InputEvent::Signalled || event->kind == InputEvent::KeyDown ||
+            event->kind == InputEvent::KeyUp)
             return event;
     }
     if (timeGetTime() - last_progress > PATIENCE_MS) {
@@ -139,6 +141,8 @@ DesktopFixture::DesktopFixture()
 {
     setenv("SDL_VIDEODRIVER", "dummy", true);
     setenv("SDL_AUDIODRIVER", "dummy", true);
+    // The dummy window never has the focus, without which SDL keeps a controller's events back.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", true);
     std::string problem;
     std::unique_ptr<Desktop> real = open_sdl_desktop(problem);
     if (!real) {
