@@ -63,6 +63,7 @@ struct NumberedBlock {
     InstructionSet set;
     u16 previous_tag; // names the block of the other instruction set, if one starts at the same address
     bool forgotten;
+    bool linked; // a branch of translated code leads to it
 };
 
 NumberedBlock ram_block_table[TAG_INSIDE_BLOCK];
@@ -99,13 +100,13 @@ aliased_u16& tag_of(u32 address)
     return halfword_at(code_tags(address));
 }
 
-const u32* find_numbered_block(CodeAddress start, CacheKind kind)
+NumberedBlock* find_numbered_block(CodeAddress start, CacheKind kind)
 {
     u16 tag = tag_of(start.address);
     while (is_block_number(tag) && tag < next_block_number(kind)) {
-        const NumberedBlock& block = block_table(kind)[tag];
+        NumberedBlock& block = block_table(kind)[tag];
         if (block.set == start.set)
-            return block.code;
+            return &block;
         tag = block.previous_tag;
     }
     return nullptr;
@@ -123,7 +124,7 @@ void add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code)
 {
     const u32 number = next_block_number(kind)++;
     NumberedBlock& block = block_table(kind)[number];
-    block = {code, start.address, end - start.address, start.set, TAG_NO_CODE, false};
+    block = {code, start.address, end - start.address, start.set, TAG_NO_CODE, false, false};
     chain_block(number, block, start.address);
 }
 
@@ -241,7 +242,18 @@ void retag(u32 start, u32 end, std::span<const PlacedBlock> blocks)
 const u32* find_block(CodeAddress start)
 {
     const CacheKind kind = cache_kind_of(start.address);
-    return kind == CACHE_ROM ? find_rom_block(start) : find_numbered_block(start, kind);
+    if (kind == CACHE_ROM)
+        return find_rom_block(start);
+    const NumberedBlock* const block = find_numbered_block(start, kind);
+    return block ? block->code : nullptr;
+}
+
+void note_link_to(CodeAddress start)
+{
+    if (cache_kind_of(start.address) != CACHE_RAM)
+        return;
+    if (NumberedBlock* const block = find_numbered_block(start, CACHE_RAM))
+        block->linked = true;
 }
 
 u32 block_header_words(CacheKind kind)
@@ -280,7 +292,7 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
         if (forgotten == MAX_BLOCKS_OVER_A_STORE)
             return void(overflowed = true);
         block.forgotten = true;
-        forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code};
+        forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code, block.linked};
         low = std::min(low, placed.start);
         high = std::max(high, placed.end());
     });

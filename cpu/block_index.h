@@ -21,9 +21,13 @@ void add_block(CodeAddress start, u32 end, u32* code);
 
 void forget_blocks(CacheKind kind);
 
+// A branch of translated code has been pointed at the block that starts there, if there is one.
+void note_link_to(CodeAddress start);
+
 struct ForgottenBlock {
     CodeAddress start;
     u32* code;
+    bool linked; // since it was translated
 };
 
 // Forgets the blocks of work RAM that hold a halfword from `start` up to `end`, which lie in one work RAM.

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-u32 translated_instructions;
+Translated translated[2];
 
 namespace {
 
@@ -28,9 +28,10 @@ u32 outside_count;
 void link_inside(const Block& block, CacheKind kind)
 {
     for (const BranchPatch& branch : block.branches()) {
-        if (const u32* code = block.host_code_at(branch.target))
+        if (const u32* code = block.host_code_at(branch.target)) {
             Assembler::link(branch.word, code);
-        else if (cache_kind_of(branch.target.address) == kind)
+            note_link_to(branch.target);
+        } else if (cache_kind_of(branch.target.address) == kind)
             outside_list[outside_count++] = branch;
     }
 }
@@ -48,7 +49,9 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
         return nullptr;
 
     cache.cursor = block.code.here();
-    translated_instructions += block.instruction_count();
+    Translated& counts = translated[u32(start.set)];
+    counts.instructions += block.instruction_count();
+    counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
     add_block(start, block.end_address(), entry);
     link_inside(block, kind);
     return entry;
@@ -84,8 +87,10 @@ void link_outside(CacheKind kind)
             looking_ahead = code && cache.cursor - first < LOOK_AHEAD_WORDS &&
                             outside_count + MAX_BLOCK_EXITS <= MAX_LINKS;
         }
-        if (code)
+        if (code) {
             Assembler::link(branch.word, code);
+            note_link_to(branch.target);
+        }
     }
     outside_count = 0;
 }

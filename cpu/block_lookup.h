@@ -8,5 +8,9 @@
 const u32* lookup_arm_block(u32 address);
 const u32* lookup_thumb_block(u32 address);
 
-// The guest instructions in all the blocks translated since the program started.
-extern u32 translated_instructions;
+// All that has been translated since the program started, of each instruction set.
+struct Translated {
+    u32 instructions;
+    u32 host_bytes;
+};
+extern Translated translated[2]; // by InstructionSet

@@ -16,10 +16,15 @@ bool code_was_discarded;
 
 namespace {
 
-u32 flush_count;
+u32 flush_counts[CACHE_NONE];
+
+// Work RAM's cache holds the code of all of work RAM at once, were it all Thumb code. The demo and the
+// benchmark's guests take at most this many bytes of host code for a Thumb instruction.
+constexpr u32 HOST_BYTES_PER_THUMB_INSTRUCTION = 16;
+constexpr u32 RAM_CODE_CACHE_SIZE = (EWRAM_SIZE + IWRAM_SIZE) / 2 * HOST_BYTES_PER_THUMB_INSTRUCTION;
 
 struct CacheStorage {
-    u32 ram_code_cache[384 * KB / sizeof(u32)];
+    u32 ram_code_cache[RAM_CODE_CACHE_SIZE / sizeof(u32)];
     u32 rom_code_cache[2 * MB / sizeof(u32)];
     u32 bios_code_cache[128 * KB / sizeof(u32)];
 };
@@ -60,18 +65,21 @@ void flush_cache(CacheKind kind)
     forget_jumps();
     code_was_flushed = true;
     code_was_discarded = true;
-    ++flush_count;
+    ++flush_counts[kind];
     work_owed += WORK_PER_CACHE_FLUSH;
 }
 
-// A branch already linked to the block's entry goes through a lookup of its address from then on.
+// A branch already linked to the block's entry goes through a lookup of its address from then on. Where
+// there is none, the entry is left alone: code that has run is expensive to write over on an emulated host.
 void redirect_entry(const ForgottenBlock& block)
 {
+    forget_jumps_to(running_copy(block.code));
+    if (!block.linked)
+        return;
     Assembler entry(block.code);
     entry.bl(block.start.set == InstructionSet::Arm ? stub_reenter_arm : stub_reenter_thumb);
     entry.data_word(block.start.address);
     publish({block.code, entry.here()});
-    forget_jumps_to(running_copy(block.code));
 }
 
 } // namespace
@@ -103,9 +111,9 @@ void link_running_branch(u32* branch, const u32* destination)
     publish({word, 1});
 }
 
-u32 cache_flushes()
+u32 cache_flushes(CacheKind kind)
 {
-    return flush_count;
+    return flush_counts[kind];
 }
 
 bool is_dead_code(const u32* running_word)

@@ -35,8 +35,8 @@ void publish(std::span<const u32> code);
 // Points a branch of code that runs at other code that runs, in the same cache.
 void link_running_branch(u32* branch, const u32* destination);
 
-// How many times any cache has been flushed.
-u32 cache_flushes();
+// How many times the cache has been flushed since the program started.
+u32 cache_flushes(CacheKind kind);
 
 bool make_caches_executable();
 

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/overload.h"
 #include "core/timing.h"
+#include "cpu/block_index.h"
 #include "cpu/block_lookup.h"
 #include "cpu/cache_flush.h"
 #include "cpu/code_cache.h"
@@ -180,10 +181,13 @@ void serve_jump(StubCall& call)
 void serve_link(StubCall& call)
 {
     u32* const branch = const_cast<u32*>(call.resume - 1);
-    const u32 flushes = cache_flushes();
+    const CacheKind kind = cache_kind_of(call.r0);
+    const u32 flushes = cache_flushes(kind);
     resume_at(call, call.r0);
-    if (call.resume && cache_flushes() == flushes)
+    if (call.resume && cache_flushes(kind) == flushes) {
         link_running_branch(branch, call.resume);
+        note_link_to(in_current_state(call.r0));
+    }
 }
 
 void serve_exception_return(StubCall& call)

@@ -140,9 +140,10 @@ TEST_F(StoreOverRoutine, EveryWordOfAThumbPushOrStoreMultipleIsSeen)
         const u32 list = (1u << count) - 1;
         for (u32 word = 0; word < count; ++word) {
             const u32 stmia = 0xC000 | BASE << 8 | list;
-            if (word != BASE)
+            if (word != BASE) {
                 EXPECT_EQ(run_transfer(InstructionSet::Thumb, stmia, BASE, ROUTINE - 4 * word), word)
                     << "stmia over word " << word << " of " << count;
+            }
             EXPECT_EQ(
                 run_transfer(InstructionSet::Thumb, 0xB400 | list, SLOT_SP, ROUTINE - 4 * word + 4 * count),
                 word)
@@ -184,7 +185,7 @@ TEST_F(Caches, RewritingARoutineTranslatesNothingElse)
         r(5) = EWRAM;
         r(6) = ROUNDS;
 
-        const u32 translated_before = translated_instructions;
+        const u32 translated_before = translated[u32(InstructionSet::Arm)].instructions;
         run(ARM_GUEST(R"(
         1:  str r1, [r4]
             mov lr, pc
@@ -198,7 +199,7 @@ TEST_F(Caches, RewritingARoutineTranslatesNothingElse)
             IWRAM);
         EXPECT_EQ(r(0), sum);
         // The other routine and the loop itself are translated once.
-        EXPECT_LT(translated_instructions - translated_before,
+        EXPECT_LT(translated[u32(InstructionSet::Arm)].instructions - translated_before,
                   OTHER_ROUTINE_LENGTH + 20 + ROUNDS * translated_each_round);
     }
 }

@@ -1,4 +1,6 @@
-// kestrel-bench: prints how fast the emulator runs five workloads, and what a frame's output costs.
+// kestrel-bench: prints how fast the emulator runs seven workloads, how much it translates for them, and what
+// a frame's output costs.
+#include "cpu/code_cache.h"
 #include "tools/bench/output_cost.h"
 #include "tools/bench/workloads.h"
 
@@ -40,6 +42,20 @@ void print_limits(std::span<const Measurement> measurements)
             std::printf("%-*s %9.2f %9.1fx %8.1fx %8u\n", TITLE_WIDTH, WORKLOADS[index].title,
                         *on_host * MS_PER_SECOND, SECONDS_PER_FRAME / *on_host,
                         measurement.emulated / *on_host, measurement.rounds);
+    }
+}
+
+void print_translation(std::span<const Measurement> measurements)
+{
+    const u32 ram_cache_size = code_cache(CACHE_RAM).words.size_bytes();
+    std::printf("\n%-*s %12s %10s %10s %19s %8s\n", TITLE_WIDTH, "Translation, in the last run",
+                "insns/frame", "bytes/ARM", "bytes/Thumb", "work-RAM cache, KB", "flushes");
+    for (size_t index = 0; index < measurements.size(); ++index) {
+        const Measurement& measurement = measurements[index];
+        std::printf("%-*s %12.1f %10.1f %10.1f %9u of %6u %8u\n", TITLE_WIDTH, WORKLOADS[index].title,
+                    measurement.translated_per_frame, measurement.host_bytes_per_instruction[0],
+                    measurement.host_bytes_per_instruction[1], measurement.ram_cache_used / u32(KB),
+                    ram_cache_size / u32(KB), measurement.ram_cache_flushes);
     }
 }
 
@@ -95,6 +111,7 @@ int main(int argc, char** argv)
         print_speed(workload, measurement);
     }
     print_limits(measurements);
+    print_translation(measurements);
     print_output_costs(measurements.front().last_picture, runs);
     return STATUS_DONE;
 }

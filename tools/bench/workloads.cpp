@@ -1,11 +1,16 @@
 #include "tools/bench/workloads.h"
 
 #include "core/memory.h"
+#include "cpu/block_lookup.h"
+#include "cpu/code_cache.h"
+#include "tools/bench/guests/large_program.h"
+#include "tools/bench/guests/loop_writing.h"
 #include "tools/bench/guests/mixer.h"
 #include "tools/bench/guests/progress.h"
 #include "tools/bench/guests/world.h"
 #include "tools/bench/timing.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +46,10 @@ constexpr Workload ALL_WORKLOADS[] = {
      repeat_on_host<Mixer>},
     {"4 backgrounds, 128 sprites, blending, 2 windows", BENCH_GUESTS "/busy_screen.gba", 5, 300},
     {"a routine rewritten in every frame", BENCH_GUESTS "/rewriting.gba", 4, 300},
+    {"a mixer writing its own loop, 40 times a frame", BENCH_GUESTS "/loop_writing.gba", 4, 300, nullptr,
+     repeat_on_host<LoopWritingFrame>},
+    {"a large program in work RAM", BENCH_GUESTS "/large_program.gba", 8, 300, nullptr,
+     repeat_on_host<LargeProgram>},
 };
 
 // A game is started from a copy in a temporary folder, away from whatever a player has saved beside it.
@@ -78,7 +87,20 @@ FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& 
         if (FileResult result = start_afresh(workload.cartridge); result.failed())
             return result;
         RunResult outcome;
+        const auto translated_before = std::to_array(translated);
+        const u32 flushes_before = cache_flushes(CACHE_RAM);
         emulated.time([&] { outcome = windowless_run(frames, hooks); });
+        measurement.translated_per_frame = 0;
+        for (const InstructionSet set : {InstructionSet::Arm, InstructionSet::Thumb}) {
+            const Translated& before = translated_before[u32(set)];
+            const Translated& after = translated[u32(set)];
+            measurement.translated_per_frame += double(after.instructions - before.instructions) / frames;
+            measurement.host_bytes_per_instruction[u32(set)] =
+                double(after.host_bytes - before.host_bytes) / (after.instructions - before.instructions);
+        }
+        measurement.ram_cache_flushes = cache_flushes(CACHE_RAM) - flushes_before;
+        const CodeCache& ram_cache = code_cache(CACHE_RAM);
+        measurement.ram_cache_used = (ram_cache.cursor - ram_cache.words.data()) * sizeof(u32);
         if (outcome.frames != frames)
             return file_failure(workload.cartridge, "The guest stopped");
         if (outcome.frames_held != 0)

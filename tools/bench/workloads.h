@@ -23,12 +23,19 @@ struct Workload {
 // The demo comes first.
 extern const std::span<const Workload> WORKLOADS;
 
-// The times are seconds for each frame, and the medians of the runs.
+// The times are seconds for each frame, and the medians of the runs. The rest is of the last run.
 struct Measurement {
     double emulated;
     std::optional<double> on_host;
     u32 rounds;
     std::array<u16, Picture::extent> last_picture;
+
+    // Guest instructions, host bytes for each by instruction set (NaN for none), and the bytes of the
+    // work-RAM cache in use at the end.
+    double translated_per_frame;
+    double host_bytes_per_instruction[2];
+    u32 ram_cache_used;
+    u32 ram_cache_flushes;
 };
 
 // Every run starts the cartridge afresh, so translating it is part of the cost. Fails if the guest stops, or
