@@ -312,6 +312,19 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
     return std::span<const ForgottenBlock>(forgotten_blocks, forgotten);
 }
 
+u32* drop_forgotten_tail()
+{
+    u32* freed = nullptr;
+    while (ram_next_block > FIRST_BLOCK_NUMBER) {
+        const NumberedBlock& block = ram_block_table[ram_next_block - 1];
+        if (!block.forgotten || block.linked)
+            break;
+        freed = block.code;
+        --ram_next_block;
+    }
+    return freed;
+}
+
 bool is_forgotten_ram_code(const u32* word)
 {
     const auto known =

@@ -35,5 +35,9 @@ struct ForgottenBlock {
 // to keep track of.
 std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 start, u32 end);
 
+// Gives back the numbers of the blocks translated last, as far as they are forgotten and nothing links to
+// them. Returns the code of the first of them, from which the cache may be written again, or null.
+u32* drop_forgotten_tail();
+
 // Whether a word of the work-RAM cache belongs to a block that has been forgotten since the last flush.
 bool is_forgotten_ram_code(const u32* word);

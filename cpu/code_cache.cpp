@@ -122,7 +122,8 @@ bool is_dead_code(const u32* running_word)
         return true;
     const CodeCache& cache = CACHES[CACHE_RAM];
     const u32* const word = written_copy(running_word);
-    return word >= cache.words.data() && word < cache.cursor && is_forgotten_ram_code(word);
+    const bool in_cache = word >= cache.words.data() && word < cache.words.data() + cache.words.size();
+    return in_cache && (word >= cache.cursor || is_forgotten_ram_code(word));
 }
 
 bool make_caches_executable()
@@ -153,4 +154,7 @@ void discard_ram_code(u32 start, u32 end)
     for (const ForgottenBlock& block : *forgotten)
         redirect_entry(block);
     code_was_discarded |= !forgotten->empty();
+    // A routine that a game writes anew each time it calls it takes the same space each time.
+    if (u32* const freed = drop_forgotten_tail())
+        CACHES[CACHE_RAM].cursor = freed;
 }

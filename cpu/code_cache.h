@@ -48,5 +48,5 @@ extern bool code_was_flushed;
 extern "C" bool code_was_discarded;
 
 // Whether the word, of a copy that runs, is in a block that has been thrown away. Such a block's code is
-// still there, and is whole but for its first two words, unless its cache was flushed.
+// still there, and is whole but for its first two words, unless its cache was flushed or its space reused.
 bool is_dead_code(const u32* running_word);

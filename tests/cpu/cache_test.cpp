@@ -204,6 +204,22 @@ TEST_F(Caches, RewritingARoutineTranslatesNothingElse)
     }
 }
 
+TEST_F(Caches, ARoutineRewrittenBeforeEachCallTakesTheSameSpaceEachTime)
+{
+    const auto space_after = [this](u32 rounds) {
+        restart();
+        place_words(IWRAM, {ADD_1_TO_R0, RETURN});
+        r(1) = ADD_16_TO_R0;
+        r(3) = ADD_1_TO_R0 ^ ADD_16_TO_R0;
+        r(4) = IWRAM;
+        r(6) = rounds;
+        run(ARM_GUEST("1: str r1, [r4]; mov lr, pc; bx r4; eor r1, r1, r3; subs r6, r6, #1; bne 1b"));
+        EXPECT_EQ(r(0), rounds / 2 * 17 + rounds % 2 * 16);
+        return code_cache(CACHE_RAM).cursor - code_cache(CACHE_RAM).words.data();
+    };
+    EXPECT_EQ(space_after(51), space_after(1));
+}
+
 TEST_F(Caches, AConditionalCallIntoEmptyWorkRamTranslatesNothingThere)
 {
     constexpr u32 CALLEE = IWRAM + 0x1000;
