@@ -1,7 +1,7 @@
 // Keeps frames coming whatever the guest does.
 //
-// DMA runs, translations and cycles run beyond a budget take no emulated time, so a tight loop of them could
-// make one frame last for minutes, with the host deaf throughout. Such work is therefore counted, and paid
+// DMA runs and translations take no emulated time, so a tight loop of them could make one frame last for
+// minutes, with the host deaf throughout. Such work is therefore counted, and paid
 // off as cycles pass; while too much is owed the processor stands still, as the console's would behind a DMA
 // run. The rate is eight times what the console's bus can move, so a game at the console's pace never waits.
 #pragma once

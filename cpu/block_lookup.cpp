@@ -1,6 +1,7 @@
-// A new block's direct branches are linked at once, which translates their targets too. An exit is sound
-// without its link, because it then jumps through a stub. So linking may stop at any point, and it never
-// crosses from one cache to another, where a flush would leave it dangling.
+// A new block's direct branches are linked at once, which translates their targets too, but in work RAM only
+// to blocks that exist. An exit is sound without its link, because it then jumps through a stub, which within
+// one cache links it when it is taken. So linking may stop at any point, and it never crosses from one cache
+// to another, where a flush would leave it dangling.
 #include "cpu/block_lookup.h"
 
 #include "core/game.h"

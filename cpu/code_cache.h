@@ -1,9 +1,10 @@
 // The three translation caches, which hold the host code of work RAM, the cartridge and the BIOS. They are
-// only appended to, until a flush (cpu/cache_flush.h) empties one whole.
+// only appended to, until a flush (cpu/cache_flush.h) empties one whole; but work RAM's takes back the space
+// of the blocks it has forgotten last, when nothing links to them.
 //
 // Code is written and linked in the caches, but runs from a copy of them, into which `publish` moves only the
-// words that differ. After a game has rewritten one routine, the rest of its work RAM translates to the same
-// words as before; and an emulated host must translate again every page of code that is written to.
+// words that differ. A routine that a game writes anew in the same place translates mostly to the same words
+// as before; and an emulated host must translate again every page of code that is written to.
 #pragma once
 
 #include "cpu/code_address.h"
