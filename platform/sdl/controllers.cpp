@@ -91,7 +91,7 @@ void Controllers::move_stick(SDL_JoystickID controller, int axis, int value, std
     for (const auto& [stick_axis, towards_minus, towards_plus] : STICK_KEYS) {
         if (stick_axis != axis)
             continue;
-        for (const auto [key, travel] : {std::pair(towards_minus, -value), std::pair(towards_plus, value)}) {
+        for (const auto& [key, travel] : {std::pair(towards_minus, -value), std::pair(towards_plus, value)}) {
             if (travel > STICK_PRESS)
                 set_held(controller, key, true, events);
             else if (travel < STICK_RELEASE)

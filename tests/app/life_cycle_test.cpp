@@ -5,7 +5,6 @@
 #include "tests/app/front_end_fixture.h"
 
 #include <malloc.h>
-#include <regex>
 
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
@@ -192,11 +191,15 @@ TEST_F(LifeCycle, DebugTextGoesToTheLogViewerCutToWhatALineHoldsAndElseToStandar
     g_main_form.StatePath(1, nullptr);
     DebugPuts("two\r\nlines");
     // Each text is one line, with the place of the check in the source.
-    const std::regex lines(
-        "é" + std::string(1021, 'x') +
-        "\nassertion fail \"this->is_rom_loaded\" at file=app/mainform_game\\.cpp line=[0-9]+"
-        "\ntwo  lines\n");
-    EXPECT_TRUE(std::regex_match(testing::internal::GetCapturedStderr(), lines));
+    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string head = "é" + std::string(1021, 'x') +
+                             "\nassertion fail \"this->is_rom_loaded\" at file=app/mainform_game.cpp line=";
+    ASSERT_TRUE(output.starts_with(head)) << output;
+    const std::string rest = output.substr(head.size());
+    const size_t digits = rest.find_first_not_of("0123456789");
+    ASSERT_NE(digits, std::string::npos) << output;
+    EXPECT_GT(digits, 0u) << output;
+    EXPECT_EQ(rest.substr(digits), "\ntwo  lines\n");
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(Timekeeping, LoopsOfAnyLengthRunAsManyInstructionsInAFrame)
     for (const u32 additions : {20, 200, 2000}) {
         restart();
         place_words(ROM, {ADD_1_TO_R0}, additions);
-        place_words(ROM + 4 * additions, {0xEA000000 | (-additions - 2 & 0xFFFFFF)}); // b ROM
+        place_words(ROM + 4 * additions, {0xEA000000 | ((-additions - 2) & 0xFFFFFF)}); // b ROM
         go_to(ROM, InstructionSet::Arm);
         run_frames();
         const u32 before = r(0);
