@@ -98,13 +98,11 @@ bool write_stretch(u32 address, s32 stride, u32 units, Reader next)
             return false;
         const u32 page_address = address - page_offset(address);
         for (s32 offset = page_offset(address); units > 0; --units, offset += stride) {
-            const Unit value = next();
-            if (load_unit<Unit>(page - RAM_TAG_DISTANCE + offset) &&
-                load_unit<Unit>(page + offset) != value) {
-                discard_ram_code(page_address + offset, page_address + offset + sizeof(Unit));
-                changed_code = true;
-            }
-            store_unit(page + offset, value);
+            u8* const byte = page + offset;
+            if (load_unit<Unit>(byte - RAM_TAG_DISTANCE))
+                changed_code |= store_over_code(byte, page_address + offset, next());
+            else
+                store_unit(byte, next());
         }
     } else if constexpr (kind == DMA_CLASS_VRAM || kind == DMA_CLASS_OAM) {
         u8* const bytes = kind == DMA_CLASS_VRAM ? vram_byte(address) : oam_area + address % OAM_SIZE;

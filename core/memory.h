@@ -87,6 +87,17 @@ inline u8* iwram_byte(u32 address)
     return iwram_area + RAM_TAG_DISTANCE + address % IWRAM_SIZE;
 }
 
+// The work RAM that holds the address, EWRAM or IWRAM: its size, after which it repeats, and its byte there.
+constexpr u32 work_ram_size(u32 address)
+{
+    return region_of(address) == REGION_EWRAM ? EWRAM_SIZE : IWRAM_SIZE;
+}
+
+inline u8* work_ram_byte(u32 address)
+{
+    return region_of(address) == REGION_EWRAM ? ewram_byte(address) : iwram_byte(address);
+}
+
 // Video memory repeats every 128 KB, with its last 32 KB shown twice.
 inline u8* vram_byte(u32 address)
 {

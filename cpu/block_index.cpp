@@ -131,14 +131,9 @@ void add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code)
 // Work RAM. Its blocks are found by the tags of the halfwords that they hold, which are the same in every
 // mirror: so the addresses here are those of the first mirror, and a block never runs past a mirror's end.
 
-constexpr u32 ram_size(u32 address)
-{
-    return region_of(address) == REGION_EWRAM ? EWRAM_SIZE : IWRAM_SIZE;
-}
-
 constexpr u32 first_mirror(u32 address)
 {
-    return region_start(region_of(address)) + address % ram_size(address);
+    return region_start(region_of(address)) + address % work_ram_size(address);
 }
 
 // The tagged part of a work RAM. It is kept as offsets, which are the same in every mirror.

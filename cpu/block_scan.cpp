@@ -49,9 +49,8 @@ bool is_ram_tail_or_end(u32 address)
     const u32 region = region_of(address);
     if (region != REGION_EWRAM && region != REGION_IWRAM)
         return false;
-    const u32 size = region == REGION_EWRAM ? EWRAM_SIZE : IWRAM_SIZE;
-    const u32 offset = address % size;
-    return offset == 0 || offset == size - RAM_TAIL;
+    const u32 offset = address % work_ram_size(address);
+    return offset == 0 || offset == work_ram_size(address) - RAM_TAIL;
 }
 
 bool stops_every_block(u32 address, CacheKind kind)

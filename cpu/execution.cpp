@@ -116,16 +116,10 @@ void jump_to(StubCall& call, u32 target)
     resume_at(call, guest_slot(SLOT_PC));
 }
 
-// A halfword holds the code of a Thumb instruction, or half an ARM one.
 template <class Unit>
 StoreAlert write_over_code(u32 address, u32 value)
 {
-    u8* const byte = (region_of(address) == REGION_EWRAM ? ewram_byte : iwram_byte)(address);
-    if (load_unit<Unit>(byte) != Unit(value)) {
-        store_unit(byte, Unit(value));
-        const u32 halfword = address & ~1;
-        discard_ram_code(halfword, halfword + std::max<u32>(sizeof(Unit), 2));
-    }
+    store_over_code(work_ram_byte(address), address, Unit(value));
     return ALERT_NONE;
 }
 
