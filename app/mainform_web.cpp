@@ -17,6 +17,12 @@ namespace {
 // Where the program sits in the tree that it was built in: build/<preset>/kestrel.
 constexpr const char* PAGE_FOLDERS[] = {"", "/../.."};
 
+// The file that a page is in: the page without its fragment.
+std::u16string_view PageFile(std::u16string_view page)
+{
+    return page.substr(0, page.find(u'#'));
+}
+
 // A path as the part of a file address that may hold any byte.
 std::u16string EscapedPath(const std::string& path)
 {
@@ -65,7 +71,7 @@ std::u16string FindPage(std::u16string_view page, std::u16string_view program_fo
 {
     if (page.find(u"://") != page.npos)
         return std::u16string(page);
-    const std::u16string_view file = page.substr(0, page.find(u'#'));
+    const std::u16string_view file = PageFile(page);
     const std::u16string_view fragment = page.substr(file.size());
     if (program_folder.empty() || file.empty())
         return {};
@@ -90,9 +96,7 @@ int CMainForm::OpenPage(const WCHAR* page)
 {
     const std::u16string address = PageAddress(page);
     if (address.empty()) {
-        const std::u16string_view file =
-            std::u16string_view(page).substr(0, std::u16string_view(page).find(u'#'));
-        Tell("There is no " + to_utf8(file) + " beside Kestrel or in the tree it runs from.\n" +
+        Tell("There is no " + to_utf8(PageFile(page)) + " beside Kestrel or in the tree it runs from.\n" +
              to_utf8(PAGE_ELSEWHERE) + ".");
         return 0;
     }
