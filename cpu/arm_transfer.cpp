@@ -57,13 +57,25 @@ void emit_address(Block& block, ArmInsn insn, bool has_index, ApplyOffset apply_
     block.write_guest(insn.rn(), new_base);
 }
 
+void write_loaded(Block& block, ArmInsn insn)
+{
+    block.write_guest(insn.rd(), R0);
+    if (insn.rd() == GUEST_PC)
+        block.jump_exit(stub_jump_arm);
+}
+
 void emit_load(Block& block, ArmInsn insn, Stub stub)
 {
     block.add_cycles(LOAD_CYCLES);
     block.load(stub);
-    block.write_guest(insn.rd(), R0);
-    if (insn.rd() == GUEST_PC)
-        block.jump_exit(stub_jump_arm);
+    write_loaded(block, insn);
+}
+
+// LDR Rd, [PC, #+/-offset]
+bool is_literal_load(ArmInsn insn)
+{
+    return insn.is_load() && !insn.is_byte() && !insn.has_register_offset() && insn.is_pre_indexed() &&
+           !insn.writes_back() && insn.rn() == GUEST_PC;
 }
 
 void emit_store(Block& block, ArmInsn insn, Stub stub)
@@ -78,6 +90,11 @@ void emit_store(Block& block, ArmInsn insn, Stub stub)
 // LDR, LDRB, STR, STRB
 void emit_single_transfer(Block& block, ArmInsn insn)
 {
+    if (is_literal_load(insn)) {
+        block.add_cycles(LOAD_CYCLES);
+        block.load_literal(insn.goes_up() ? insn.pc() + insn.offset12() : insn.pc() - insn.offset12());
+        return write_loaded(block, insn);
+    }
     const bool has_index = insn.has_register_offset();
     emit_address(block, insn, has_index, has_index ? apply_shifted_index : apply_offset12);
     if (insn.is_load())

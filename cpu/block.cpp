@@ -178,6 +178,17 @@ void Block::load(Stub stub)
     call_with_word(stub, next_address() + instruction_size(start.set));
 }
 
+void Block::load_literal(u32 literal)
+{
+    if (const auto word = literal_word(start, literal)) {
+        code.load_constant(R0, *word);
+        literal_end = std::max(literal_end, literal + 4);
+    } else {
+        code.load_constant(R0, literal);
+        load(stub_load32);
+    }
+}
+
 void Block::store(Stub stub)
 {
     call_with_word(stub, next_address());

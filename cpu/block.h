@@ -8,6 +8,7 @@
 #include "cpu/block_scan.h"
 #include "cpu/code_address.h"
 
+#include <algorithm>
 #include <span>
 
 constexpr u32 GUEST_SP = 13;
@@ -36,6 +37,8 @@ public:
     void close();
 
     u32 end_address() const { return insns.back().address + instruction_size(start.set); }
+    // The guest code's end, or beyond it the end of the last word that the block took as a constant.
+    u32 held_end() const { return std::max(end_address(), literal_end); }
     u32 instruction_count() const { return insns.size(); }
     std::span<const BranchPatch> branches() const { return {branch_patch.data(), branch_count}; }
 
@@ -59,6 +62,9 @@ public:
     void call_with_word(Stub stub, u32 word);
     void load(Stub stub);
     void store(Stub stub);
+
+    // Loads into r0 a word of the code's own literal pool, where it can as a constant.
+    void load_literal(u32 address);
 
     // The accesses of a block transfer, whose first word's address is in r9.
     void address_word(u32 index);
@@ -93,6 +99,7 @@ private:
     u32 branch_count = 0;
 
     u32 address = 0; // of the current instruction
+    u32 literal_end = 0;
     bool falls_through = true;
     u32 pending_cycles = 0;
     u32* skip_branch = nullptr;

@@ -53,7 +53,7 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
     Translated& counts = translated[u32(start.set)];
     counts.instructions += block.instruction_count();
     counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
-    add_block(start, block.end_address(), entry);
+    add_block(start, block.held_end(), entry);
     link_inside(block, kind);
     return entry;
 }

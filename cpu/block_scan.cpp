@@ -58,7 +58,33 @@ bool stops_every_block(u32 address, CacheKind kind)
     return is_ram_tail_or_end(address) || is_gate(address) || cache_kind_of(address) != kind;
 }
 
+// The cartridge's header holds the port of a clock, whose registers the port copies into the image.
+bool is_constant_rom_word(u32 address)
+{
+    return region_of(address) < REGION_EEPROM && rom_contains(address) &&
+           address % ROM_MAX_SIZE >= ROM_HEADER_SIZE;
+}
+
+// Before the variables at its mirror's end, as the block's code is.
+bool is_ram_word_after(u32 start, u32 address)
+{
+    const u32 size = work_ram_size(start);
+    const u32 mirror_end = start - start % size + size;
+    return address >= start && address + 4 <= mirror_end - RAM_TAIL;
+}
+
 } // namespace
+
+std::optional<u32> literal_word(CodeAddress start, u32 address)
+{
+    const CacheKind kind = cache_kind_of(start.address);
+    if (address % 4 != 0 || region_of(address) != region_of(start.address))
+        return {};
+    if (kind == CACHE_ROM ? is_constant_rom_word(address)
+                          : kind == CACHE_RAM && is_ram_word_after(start.address, address))
+        return word_at(code_bytes(address));
+    return {};
+}
 
 std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of)
 {

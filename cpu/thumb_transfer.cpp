@@ -62,8 +62,9 @@ void emit_loads(Block& block, ThumbInsn insn, u32 base, const RegisterList& list
 // LDR Rd, [PC, #imm8 * 4]
 void emit_load_pc_relative(Block& block, ThumbInsn insn)
 {
-    block.code.load_constant(R0, insn.word_aligned_pc() + 4 * insn.imm8());
-    emit_load(block, stub_load32, insn.rd_high());
+    block.add_cycles(LOAD_CYCLES);
+    block.load_literal(insn.word_aligned_pc() + 4 * insn.imm8());
+    block.write_guest(insn.rd_high(), R0);
 }
 
 // STR, STRH, STRB, LDRSB, LDR, LDRH, LDRB, LDRSH Rd, [Rs, Rn]

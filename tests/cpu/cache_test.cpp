@@ -61,6 +61,46 @@ TEST_F(Caches, EveryKindOfStoreReplacesARoutineInAnyMirror)
     }
 }
 
+TEST_F(Caches, AStoreOverAWordThatARoutineLoadsFromBesideItIsSeen)
+{
+    constexpr u32 ROUTINE = IWRAM + 0x1000;
+    constexpr u32 OLD = 0x11111111, NEW = 0x2222AAAA;
+    // Each calls the routine at r4, which returns its literal, keeps that in r7, rewrites the literal through
+    // r5 with r1 and calls the routine again.
+#define REWRITE(stores) ARM_GUEST("mov lr, pc; bx r4; mov r7, r0;" stores "; mov lr, pc; bx r4")
+    const struct {
+        GuestCode program;
+        u32 result;
+    } STORES[] = {
+        {REWRITE("str r1, [r5]"), NEW},
+        {REWRITE("strh r1, [r5]"), (OLD & 0xFFFF0000) | (NEW & 0xFFFF)},
+        {REWRITE("str r1, [sp]; ldr r3, =0x040000D4; mov r2, sp; ldr r6, =0x84000001; stm r3, {r2, r5, r6}"),
+         NEW},
+    };
+#undef REWRITE
+    // ldr r0, [pc, #0] and bx lr, in each instruction set; the literal follows.
+    const struct {
+        std::initializer_list<u32> routine;
+        u32 literal;
+        u32 entry;
+    } ROUTINES[] = {{{0xE59F0000, RETURN}, ROUTINE + 8, ROUTINE}, {{0x47704800}, ROUTINE + 4, ROUTINE | 1}};
+    for (const auto& [program, result] : STORES) {
+        for (const auto& [routine, literal, entry] : ROUTINES) {
+            for (u32 mirror : {0u, 0x8000u}) {
+                restart();
+                place_words(ROUTINE, routine);
+                place_words(literal, {OLD});
+                r(1) = NEW;
+                r(4) = entry;
+                r(5) = literal + mirror;
+                run(program);
+                EXPECT_EQ(r(7), OLD);
+                EXPECT_EQ(r(0), result) << std::hex << "over " << literal + mirror << " from " << entry;
+            }
+        }
+    }
+}
+
 // A routine of one instruction, bx lr, which a store of the word at `ROUTINE` turns into a branch to pad j,
 // and that returns j in r0. Register j holds that branch, so the result tells which register's word was
 // stored.
