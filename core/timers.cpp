@@ -70,10 +70,10 @@ void start(unsigned index, u32 control)
     timer.irq_enable = get_field(control, TMCNT_IRQ);
     timer.count = period_of(timer);
     counter_register(index) = timer_reload_value(index);
-    if (!counts_up && period_of(timer) < cycles_to_event) {
+    if (const u32 next = timers_next_overflow(cycles_to_event); next < cycles_to_event) {
         // The guest still runs for the whole of the budget that it was given.
-        work_owed += cycles_to_event - period_of(timer);
-        cycles_to_event = period_of(timer);
+        work_owed += cycles_to_event - next;
+        cycles_to_event = next;
     }
 
     if (index >= FIFO_TIMER_COUNT)
@@ -117,6 +117,23 @@ bool is_valid(const TimerChannel& timer, const TimerChannel& below, unsigned ind
            std::ranges::count(timer_prescale_shifts, timer.prescale_shift) &&
            (!counts || timer.count > -s32(CYCLES_PER_FRAME)) &&
            (!paces_fifos || timer.fifo_step >= fifo_step_of(fifo_period_of(timer, below)));
+}
+
+// The overflows after the next one at which the machine need not stop, because all that they do is play
+// samples from a FIFO that stays above its refill level. They are counted when it next stops.
+u32 unseen_overflows(unsigned index)
+{
+    const TimerChannel& timer = timer_channels[index];
+    const unsigned above = index + 1;
+    if (index >= FIFO_TIMER_COUNT || !timer.fifo_flags || timer.irq_enable ||
+        timer_channels[above].status == TIMER_COUNTING_UP)
+        return 0;
+    u32 unseen = COUNTER_RANGE;
+    for (u32 fifo = 0; fifo < FIFO_COUNT; ++fifo) {
+        if (bit(timer.fifo_flags, fifo))
+            unseen = std::min(unseen, fifo_quiet_overflows(fifo));
+    }
+    return unseen;
 }
 
 } // namespace
@@ -179,9 +196,10 @@ u32 timers_advance(u32 cycles)
 u32 timers_next_overflow(u32 limit)
 {
 #pragma GCC unroll 4
-    for (const TimerChannel& timer : timer_channels) {
+    for (unsigned index = 0; index < TIMER_COUNT; ++index) {
+        const TimerChannel& timer = timer_channels[index];
         if (timer.status == TIMER_RUNNING && timer.count > 0)
-            limit = std::min<u32>(limit, timer.count);
+            limit = std::min<u64>(limit, timer.count + u64(unseen_overflows(index)) * period_of(timer));
     }
     return limit;
 }

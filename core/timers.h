@@ -41,7 +41,8 @@ void timer_write_control(unsigned index, u32 value);
 // Returns the interrupts that fell due.
 u32 timers_advance(u32 cycles);
 
-// The cycles to the next overflow, or `limit` if none comes sooner.
+// The cycles to the next overflow that the guest could see, or `limit` if none comes sooner. An overflow that
+// only plays a FIFO's sample need not be met on its cycle, unless it leaves the FIFO wanting more.
 u32 timers_next_overflow(u32 limit);
 
 void timer_state_fields(StateFields& state);

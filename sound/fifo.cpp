@@ -113,6 +113,16 @@ void fifo_catch_up(u32 number)
     sound_fifos[number].in_step = false;
 }
 
+u32 fifo_quiet_overflows(u32 number)
+{
+    const DirectSoundFifo& fifo = sound_fifos[number];
+    const u32 level = (fifo.write_index - fifo.read_index) % FIFO_SIZE;
+    // The overflow that puts the FIFO in step takes the time at which it is counted.
+    if (!sound_output_enabled || !fifo.in_step || level <= REFILL_LEVEL)
+        return 0;
+    return level - REFILL_LEVEL - 1;
+}
+
 void fifo_timer_overflow(u32 step, u64 period, u32 number)
 {
     if (!sound_output_enabled)

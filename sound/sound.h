@@ -39,5 +39,9 @@ constexpr u32 FIFO_COUNT = 2;
 // in 16.16 fixed point, only draws the line to the next sample.
 void fifo_timer_overflow(u32 step, u64 period, u32 number);
 
+// How many of the timer's next overflows leave the FIFO above the level at which it asks for more: at those
+// nothing happens that the guest could see.
+u32 fifo_quiet_overflows(u32 number);
+
 // The FIFO's timer has been started: it skips the time for which it stood still.
 void fifo_catch_up(u32 number);

@@ -1,6 +1,7 @@
 #include "tests/core/machine.h"
 
 #include "core/timers.h"
+#include "sound/registers.h"
 
 #include <map>
 
@@ -170,6 +171,40 @@ TEST_F(Timing, TheFirstTwoTimersKnowTheirRateInOutputFrames)
     start_timer(1, 0x10000 - 3, TMCNT_COUNT_UP);
     start_timer(0, 0x10000 - 1024);
     EXPECT_EQ(timer_channels[1].fifo_step, s32(65536LL * 16384 / 3 / 44100));
+}
+
+// The machine stops at an overflow of a FIFO's timer only where the guest could tell: where the FIFO asks for
+// more, where the timer raises an interrupt, or where a timer above counts it.
+TEST_F(Timing, AFifoTimerStopsTheMachineWhereItsOverflowsCanBeSeen)
+{
+    constexpr u32 PERIOD = 100;
+    // The first overflow puts the FIFO in step with the clock, and the eighth leaves 16 and asks for a
+    // refill.
+    constexpr u32 SAMPLES = 24;
+    const struct {
+        u32 control;
+        u32 above;
+        std::vector<u32> stops;
+    } CASES[] = {
+        {0, 0, {PERIOD, 800}},
+        {TMCNT_IRQ, 0, series(PERIOD, PERIOD, 800)},
+        {0, TMCNT_COUNT_UP, series(PERIOD, PERIOD, 800)},
+    };
+    for (const auto& [control, above, stops] : CASES) {
+        start();
+        bus_write16(IO + REG_SOUNDCNT_H, FIFO_B_TIMER);
+        for (u32 sample = 0; sample < SAMPLES; ++sample)
+            bus_write8(IO + REG_FIFO_A, sample);
+        if (above)
+            start_timer(1, 0, above);
+        start_timer(0, 0x10000 - PERIOD, control);
+        std::vector<u32> seen;
+        while (total_cycles < 800) {
+            system_run_events();
+            seen.push_back(total_cycles);
+        }
+        EXPECT_EQ(seen, stops) << control << ' ' << above;
+    }
 }
 
 TEST_F(Timing, AHaltEndsAtAnEnabledRequestWhetherOrNotItCanBeTaken)
