@@ -64,7 +64,7 @@ void Assembler::instruction(u32 encoding)
     data_word(with_condition(Condition::Always, encoding));
 }
 
-void Assembler::alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags)
+void Assembler::alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags, Condition condition)
 {
     if (is_test(op)) {
         d = R0;
@@ -72,7 +72,8 @@ void Assembler::alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags
     }
     if (is_move(op))
         n = R0;
-    instruction(u32(op) << 21 | u32(flags) << 20 | n << 16 | d << 12 | operand.field);
+    data_word(
+        with_condition(condition, u32(op) << 21 | u32(flags) << 20 | n << 16 | d << 12 | operand.field));
 }
 
 void Assembler::load_constant(HostReg d, u32 value)
@@ -114,9 +115,9 @@ void Assembler::b(Stub stub)
     instruction(OP_B | branch_offset(running_copy(cursor), stub));
 }
 
-void Assembler::bl(Stub stub)
+void Assembler::bl(Stub stub, Condition condition)
 {
-    instruction(OP_BL | branch_offset(running_copy(cursor), stub));
+    data_word(with_condition(condition, OP_BL | branch_offset(running_copy(cursor), stub)));
 }
 
 u32* Assembler::forward_branch(Condition condition)

@@ -79,7 +79,8 @@ public:
     void data_word(u32 word) { *cursor++ = word; }
 
     // A test has no `d` and always sets the flags; a move has no `n`.
-    void alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags = Flags::Keep);
+    void alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags = Flags::Keep,
+             Condition condition = Condition::Always);
     void add(HostReg d, HostReg n, Operand operand) { alu(AluOp::Add, d, n, operand); }
     void sub(HostReg d, HostReg n, Operand operand) { alu(AluOp::Sub, d, n, operand); }
     void bic(HostReg d, HostReg n, Operand operand) { alu(AluOp::Bic, d, n, operand); }
@@ -95,7 +96,7 @@ public:
     void mrs(HostReg d);
 
     void b(Stub stub);
-    void bl(Stub stub);
+    void bl(Stub stub, Condition condition = Condition::Always);
 
     // A branch whose destination is not known yet: `land` points it at the next word to be written.
     u32* forward_branch(Condition condition);

@@ -237,25 +237,38 @@ void Block::end_condition()
     falls_through = true;
 }
 
+// Calls `timeout` when the cycle counter is no longer negative. The test is a direct branch, which an
+// emulated host can chain to the code around it, where a computed one would send it to look its destination
+// up. The test changes N and Z, so r0 keeps them: its sign is N, and it is 0 for Z. Both at once cannot be
+// put back that way, so then the stub is called whatever the budget, and puts them back itself.
+void Block::test_budget(Stub timeout)
+{
+    code.mov(R0, Immediate{1});
+    code.alu(AluOp::Mov, R0, R0, Immediate{0}, Flags::Keep, Condition::Eq);
+    code.alu(AluOp::Orr, R0, R0, Immediate{2, 2}, Flags::Keep, Condition::Mi);
+    code.alu(AluOp::Mvn, LR, R0, Operand(R0));
+    code.orr(LR, LR, Operand(R0, Shift::Lsl, 31));
+    code.alu(AluOp::Tst, R0, IP, Operand(LR));
+    code.bl(timeout, Condition::Pl);
+    code.alu(AluOp::Mov, R0, R0, Operand(R0), Flags::Set);
+}
+
 void Block::branch_exit(CodeAddress target)
 {
     const StateConventions& state = conventions(target.set);
     const bool is_idle = address == idle_branch_pc;
     charge();
-    if (is_idle) {
+    if (is_idle)
         call_with_word(state.idle_branch, target.address);
-    } else {
-        // Steps over the call while the cycle counter is negative, which tests it without the flags.
-        code.mov(R0, Operand(IP, Shift::Lsr, 31));
-        code.add(PC, PC, Operand(R0, Shift::Lsl, 2));
-        code.data_word(target.address);
-        code.bl(state.branch_timeout);
-    }
+    else
+        test_budget(state.branch_timeout);
     branch_patch[branch_count++] = {target, code.here()};
     if (cache_kind_of(target.address) == cache_kind_of(start.address))
         code.bl(is_idle ? stub_link_idle : stub_link_branch);
     else
         code.bl(is_idle ? state.unlinked_idle : state.unlinked_branch);
+    if (!is_idle)
+        code.data_word(target.address);
     falls_through = false;
 }
 

@@ -89,6 +89,7 @@ public:
 private:
     u32 next_address() const { return address + instruction_size(start.set); }
     void charge_for_jump();
+    void test_budget(Stub timeout);
 
     const CodeAddress start;
     const u32 max_instructions;

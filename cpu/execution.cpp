@@ -156,9 +156,21 @@ void serve_entry(StubCall& call)
     resume_at(call, guest_slot(SLOT_PC));
 }
 
+// The exit returns to an instruction that puts N and Z back from r0, then to its link and its target's
+// address. When the two are set at once, the flags go back here, and the exit is not returned to.
 void serve_branch_timeout(StubCall& call)
 {
-    run_events_before_branch(call, call.resume[-2]);
+    const u32 kept_flags = call.r0;
+    const u32 target = call.resume[2];
+    const u32 n_and_z = (kept_flags & PSR_N) | (kept_flags & 1 ? 0 : PSR_Z);
+    guest_slot(SLOT_CPSR) = merged(guest_slot(SLOT_CPSR), n_and_z, PSR_N | PSR_Z);
+    if (n_and_z != (PSR_N | PSR_Z))
+        return run_events_before_branch(call, target);
+
+    guest_slot(SLOT_PC) = target;
+    if (call.cycle_counter >= 0)
+        run_events(call);
+    resume_at(call, guest_slot(SLOT_PC));
 }
 
 void serve_idle_branch(StubCall& call)

@@ -56,9 +56,9 @@ STUB stub_idle_branch_arm
 STUB stub_idle_branch_thumb
     SERVICE serve_idle_branch
 
-// The target is the data word of the exit, 12 or 8 bytes before the return address.
+// The target is the data word of the exit: after the call, or for an idle exit 8 bytes before its return.
 STUB stub_link_branch
-    ldr     r0, [lr, #-12]
+    ldr     r0, [lr]
     SERVICE serve_link
 
 STUB stub_link_idle

@@ -21,6 +21,8 @@ constexpr u32 PSR_FIQ_DISABLE = 0x40;
 constexpr u32 PSR_IRQ_DISABLE = 0x80;
 constexpr u32 PSR_CONTROL = 0xFF;
 constexpr u32 PSR_FLAGS = 0xF0000000;
+constexpr u32 PSR_N = 0x80000000;
+constexpr u32 PSR_Z = 0x40000000;
 
 constexpr u32 PSR_MODE_USER = 0x10;
 constexpr u32 PSR_MODE_FIQ = 0x11;

@@ -82,8 +82,8 @@ STUB stub_jump_thumb
 look_up:
     SERVICE serve_jump
 
-UNLINKED stub_unlinked_branch_arm, 12, stub_jump_arm
-UNLINKED stub_unlinked_branch_thumb, 12, stub_jump_thumb
+UNLINKED stub_unlinked_branch_arm, 0, stub_jump_arm
+UNLINKED stub_unlinked_branch_thumb, 0, stub_jump_thumb
 UNLINKED stub_unlinked_idle_arm, 8, stub_jump_arm
 UNLINKED stub_unlinked_idle_thumb, 8, stub_jump_thumb
 UNLINKED stub_reenter_arm, 0, stub_jump_arm

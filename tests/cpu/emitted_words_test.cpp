@@ -31,6 +31,15 @@ Word bl(Stub stub)
     return {0xEB000000, stub};
 }
 
+Word blpl(Stub stub)
+{
+    return {0x5B000000, stub};
+}
+
+// The budget test of a direct branch, which keeps N and Z in r0 while it uses them.
+#define BUDGET_TEST(timeout)                                                                                 \
+    0xE3A00001, 0x03A00000, 0x43800102, 0xE1E0E000, 0xE18EEF80, 0xE11C000E, blpl(timeout), 0xE1B00000
+
 struct Example {
     const char* text;
     std::vector<u32> guest;
@@ -119,13 +128,14 @@ const Example ARM_AT_08000100[] = {
       bl(stub_store32), 0x08000104, 0xE1A00008, 0xE28CC00F}},
     {"swi 0x060000", {0xEF060000}, {bl(stub_bios_div_arm), 0xE1A00008}},
     {"swi 0x050000", {0xEF050000},
-     {bl(stub_swi_arm), 0x08000104, 0xE28CC006, 0xE1A00FAC, 0xE08FF100, 8, bl(stub_branch_timeout_arm)}},
+     {bl(stub_swi_arm), 0x08000104, 0xE28CC006, BUDGET_TEST(stub_branch_timeout_arm), bl(stub_unlinked_branch_arm),
+      8}},
     {"cmp r0, #0; moveq r1, #1; b 0x08000100", {0xE3500000, 0x03A01001, 0xEAFFFFFC},
-     {0xE3530000, 0xE28CC00C, 0x1A000000, 0xE3A04001, 0xE28CC006, 0xE1A00FAC, 0xE08FF100, 0x08000100,
-      bl(stub_branch_timeout_arm), 0xEAFFFFF5}},
+     {0xE3530000, 0xE28CC00C, 0x1A000000, 0xE3A04001, 0xE28CC006, BUDGET_TEST(stub_branch_timeout_arm), 0xEAFFFFF1,
+      0x08000100}},
     {"bl to the next block, which follows its two header words", {0xEBFFFFFF},
-     {0xE3A00F41, 0xE3800302, 0xE1A08000, 0xE28CC006, 0xE1A00FAC, 0xE08FF100, 0x08000104,
-      bl(stub_branch_timeout_arm), 0xEA000001}},
+     {0xE3A00F41, 0xE3800302, 0xE1A08000, 0xE28CC006, BUDGET_TEST(stub_branch_timeout_arm), 0xEA000002,
+      0x08000104}},
 };
 
 const Example THUMB_AT_08000000[] = {
@@ -155,17 +165,18 @@ const Example THUMB_AT_08000000[] = {
     {"ldmia r1!, {}", {0xC900}, {0xE1A09004, 0xE3C99003, 0xE2890000, 0xE1A04000, 0xE59D0438}},
 
     {"mov r0, #1; b .", {0x2001, 0xE7FE},
-     {0xE3B03001, 0xE28CC003, 0xE28CC003, 0xE1A00FAC, 0xE08FF100, 0x08000002, bl(stub_branch_timeout_thumb),
-      0xEAFFFFF9}},
+     {0xE3B03001, 0xE28CC003, 0xE28CC003, BUDGET_TEST(stub_branch_timeout_thumb), 0xEAFFFFF5, 0x08000002}},
     {"beq .", {0xD0FE},
-     {0xE28CC003, 0x1A000004, 0xE1A00FAC, 0xE08FF100, 0x08000000, bl(stub_branch_timeout_thumb), 0xEAFFFFF8}},
+     {0xE28CC003, 0x1A000009, BUDGET_TEST(stub_branch_timeout_thumb), 0xEAFFFFF4, 0x08000000}},
     {"bl .+4", {0xF000, 0xF800},
-     {0xE3A00005, 0xE3800302, 0xE58D0438, 0xE28CC006, 0xE1A00FAC, 0xE08FF100, 0x08000004}},
+     {0xE3A00005, 0xE3800302, 0xE58D0438, 0xE28CC006, BUDGET_TEST(stub_branch_timeout_thumb), 0xEA000002,
+      0x08000004}},
     {"the second half of bl alone", {0xF881},
      {0xE3A00003, 0xE3800302, 0xE59D1438, 0xE58D0438, 0xE1A00001, 0xE2800002, 0xE2800C01, 0xE28CC003,
       b(stub_jump_thumb)}},
     {"swi 5", {0xDF05},
-     {bl(stub_swi_thumb), 0x08000002, 0xE28CC003, 0xE1A00FAC, 0xE08FF100, 8, bl(stub_branch_timeout_arm)}},
+     {bl(stub_swi_thumb), 0x08000002, 0xE28CC003, BUDGET_TEST(stub_branch_timeout_arm),
+      bl(stub_unlinked_branch_arm), 8}},
 };
 // clang-format on
 

@@ -18,9 +18,10 @@ extern "C" const char __executable_start[], etext[];
 
 namespace {
 
-// A direct branch steps over its target's address, and a call, with this.
-constexpr u32 BUDGET_TEST = 0xE08FF100; // add pc, pc, r0, lsl #2
-constexpr u32 BUDGET_SIGN = 0xE1A00FAC; // mov r0, ip, lsr #31
+// A direct branch keeps N and Z in r0 and tests the budget with these words. Then come a call, the flags put
+// back, its link and its target's address.
+constexpr u32 BUDGET_TEST[] = {0xE3A00001, 0x03A00000, 0x43800102, 0xE1E0E000, 0xE18EEF80, 0xE11C000E};
+constexpr u32 WORDS_AFTER_BUDGET_TEST = 3;
 
 constexpr Stub STUBS_WITH_DATA_WORD[] = {
     stub_idle_branch_arm, stub_idle_branch_thumb, stub_write_cpsr, stub_swi_arm,      stub_swi_thumb,
@@ -91,8 +92,13 @@ void inspect_cache(CacheKind kind)
         } else if (kind == CACHE_RAM && is_forgotten_ram_code(word)) {
             // Nothing comes here but to its entry, which calls a stub with a data word.
             ++word;
-        } else if (insn.word == BUDGET_SIGN && word[1] == BUDGET_TEST) {
-            word += 3;
+        } else if (std::equal(std::begin(BUDGET_TEST), std::end(BUDGET_TEST), word)) {
+            word += std::size(BUDGET_TEST);
+            for (const u32* end = word + WORDS_AFTER_BUDGET_TEST; word < end; ++word) {
+                if (!is_safe({uintptr_t(running_copy(word)), *running_copy(word)}, cache))
+                    FAIL() << "unsafe word " << std::hex << *word << " after a budget test in cache " << kind;
+            }
+            ++word;
         } else if (is_safe(insn, cache)) {
             word += has_data_word(insn) ? 2 : 1;
         } else {
