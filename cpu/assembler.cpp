@@ -12,6 +12,8 @@ constexpr u32 OP_MULTIPLY_LONG = 0x00800090;
 constexpr u32 OP_MRS = 0x010F0000;
 constexpr u32 OP_STR = 0x05800000;
 constexpr u32 OP_LDR = 0x05900000;
+constexpr u32 OP_UBFX = 0x07E00050;
+constexpr u32 OP_CLZ = 0x016F0F10;
 constexpr u32 OP_B = 0x0A000000;
 constexpr u32 OP_BL = 0x0B000000;
 
@@ -108,6 +110,21 @@ void Assembler::str(HostReg d, HostReg base, u32 offset)
 void Assembler::mrs(HostReg d)
 {
     instruction(OP_MRS | d << 12);
+}
+
+void Assembler::transfer(Transfer form, HostReg d, HostReg base)
+{
+    instruction(u32(form) | base << 16 | d << 12);
+}
+
+void Assembler::ubfx(HostReg d, HostReg n, u32 lowest_bit, u32 width)
+{
+    instruction(OP_UBFX | (width - 1) << 16 | d << 12 | lowest_bit << 7 | n);
+}
+
+void Assembler::clz(HostReg d, HostReg m)
+{
+    instruction(OP_CLZ | d << 12 | m);
 }
 
 void Assembler::b(Stub stub)

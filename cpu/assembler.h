@@ -71,6 +71,18 @@ struct MultiplyMode {
 
 using Stub = void (*)();
 
+// The loads and stores of one value at the address in a register, as the processor encodes them.
+enum class Transfer : u32 {
+    LoadWord = 0x05900000,
+    StoreWord = 0x05800000,
+    LoadByte = 0x05D00000,
+    StoreByte = 0x05C00000,
+    LoadHalfword = 0x01D000B0,
+    StoreHalfword = 0x01C000B0,
+    LoadSignedByte = 0x01D000D0,
+    LoadSignedHalfword = 0x01D000F0,
+};
+
 class Assembler {
 public:
     explicit Assembler(u32* start) : cursor(start) {}
@@ -94,6 +106,9 @@ public:
     void ldr(HostReg d, HostReg base, u32 offset);
     void str(HostReg d, HostReg base, u32 offset);
     void mrs(HostReg d);
+    void transfer(Transfer form, HostReg d, HostReg base);
+    void ubfx(HostReg d, HostReg n, u32 lowest_bit, u32 width);
+    void clz(HostReg d, HostReg m);
 
     void b(Stub stub);
     void bl(Stub stub, Condition condition = Condition::Always);

@@ -2,12 +2,16 @@
 
 #include "bios/abi.h"
 #include "core/gamedb.h"
+#include "core/memory.h"
 #include "core/overload.h"
+#include "cpu/block_index.h"
 #include "cpu/guest_state.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
 
+#include <algorithm>
 #include <bit>
+#include <ranges>
 
 namespace {
 
@@ -64,6 +68,38 @@ constexpr AccessCycles access_cycle_table[REGION_COUNT] = {
 
 constexpr CodeAddress SWI_HANDLER = {VECTOR_SWI, InstructionSet::Arm};
 
+// The accesses that a block makes itself where it may change N and Z, and leaves to their stubs otherwise or
+// when the page maps do not have the address.
+struct InlineAccess {
+    Stub stub;
+    Transfer transfer;
+    u32 size;
+};
+
+constexpr InlineAccess INLINE_LOADS[] = {
+    {stub_load_u8, Transfer::LoadByte, 1},      {stub_load_s8, Transfer::LoadSignedByte, 1},
+    {stub_load_u16, Transfer::LoadHalfword, 2}, {stub_load_s16, Transfer::LoadSignedHalfword, 2},
+    {stub_load32, Transfer::LoadWord, 4},
+};
+
+constexpr InlineAccess INLINE_STORES[] = {
+    {stub_store8, Transfer::StoreByte, 1},
+    {stub_store16, Transfer::StoreHalfword, 2},
+    {stub_store32, Transfer::StoreWord, 4},
+};
+
+const InlineAccess* inline_access(std::span<const InlineAccess> accesses, Stub stub)
+{
+    const auto found = std::ranges::find(accesses, stub, &InlineAccess::stub);
+    return found == accesses.end() ? nullptr : &*found;
+}
+
+// The address bits beyond the maps, and those that a misaligned access of `size` bytes has, as an operand.
+constexpr Immediate beyond_the_maps(u32 size)
+{
+    return {0x0F | (size - 1) << 4, 4};
+}
+
 } // namespace
 
 Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* limit)
@@ -71,9 +107,19 @@ Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* lim
 {
 }
 
-std::span<InsnRecord> Block::scan(FlowOf flow_of)
+// Also finds the instructions after whose accesses N and Z are free. Code that the game writes anew has none:
+// it stays compact, since the host has to translate it again each time.
+std::span<InsnRecord> Block::scan(FlowOf flow_of, NzUseOf nz_use_of)
 {
     insns = scan_block(start, max_instructions, flow_of);
+    const bool is_compact = cache_kind_of(start.address) == CACHE_RAM && is_rewritten_ram_code(start.address);
+    // Whatever comes after the block may read the flags.
+    bool nz_live = true;
+    for (InsnRecord& insn : std::views::reverse(insns)) {
+        const NzUse use = nz_use_of(insn);
+        insn.nz_free = !nz_live && !use.reads && !is_compact;
+        nz_live = use.reads || (nz_live && !use.sets);
+    }
     work_owed += insns.size() * WORK_PER_TRANSLATED_INSTRUCTION;
     return insns;
 }
@@ -87,6 +133,7 @@ void Block::begin_instruction(InsnRecord& insn)
     }
     insn.host_code = code.here();
     address = insn.address;
+    nz_free = insn.nz_free;
     falls_through = true;
 
     const AccessCycles& cycles = access_cycle_table[region_of(address)];
@@ -175,7 +222,40 @@ void Block::call_with_word(Stub stub, u32 word)
 // The program counter is two instructions ahead.
 void Block::load(Stub stub)
 {
-    call_with_word(stub, next_address() + instruction_size(start.set));
+    const u32 pc = next_address() + instruction_size(start.set);
+    const InlineAccess* access = nz_free ? inline_access(INLINE_LOADS, stub) : nullptr;
+    if (!access)
+        return call_with_word(stub, pc);
+
+    look_up_page(read_page_map, access->size);
+    u32* const fast = code.forward_branch(Condition::Eq);
+    call_with_word(stub, pc);
+    u32* const done = code.forward_branch(Condition::Always);
+    code.land(fast);
+    host_address(R2);
+    code.transfer(access->transfer, R0, R2);
+    code.land(done);
+}
+
+// r10 := the page of the address in r0 in `map`, and Z := whether the page is there and the address in it
+// has none of the bits that a misaligned access of `size` bytes has.
+void Block::look_up_page(u8* const* map, u32 size)
+{
+    code.load_constant(R10, uintptr_t(map));
+    code.ubfx(R2, R0, GUEST_PAGE_SHIFT, std::countr_zero(GUEST_PAGE_COUNT));
+    code.add(R2, R10, Operand(R2, Shift::Lsl, 2));
+    code.ldr(R10, R2, 0);
+    code.alu(AluOp::And, R2, R0, beyond_the_maps(size));
+    code.clz(LR, R10);
+    code.orr(R2, R2, Operand(LR, Shift::Lsr, 5));
+    code.alu(AluOp::Tst, R0, R2, Operand(R2));
+}
+
+// d := the host address of the guest address in r0, on the page in r10.
+void Block::host_address(HostReg d)
+{
+    code.ubfx(R2, R0, 0, GUEST_PAGE_SHIFT);
+    code.add(d, R10, Operand(R2));
 }
 
 void Block::load_literal(u32 literal)
@@ -189,9 +269,32 @@ void Block::load_literal(u32 literal)
     }
 }
 
+// Only work RAM is in the write map, and translated code there has its tags: a byte shares its halfword's,
+// and a word covers two.
 void Block::store(Stub stub)
 {
+    const InlineAccess* access = nz_free ? inline_access(INLINE_STORES, stub) : nullptr;
+    if (!access)
+        return call_with_word(stub, next_address());
+
+    if (access->size > 1)
+        code.bic(R0, R0, Immediate{access->size - 1});
+    look_up_page(write_page_map, 1);
+    u32* const unmapped = code.forward_branch(Condition::Ne);
+    host_address(R10);
+    static_assert(RAM_TAG_DISTANCE % 256 == 0 && RAM_TAG_DISTANCE >> 8 < 256);
+    code.sub(LR, R10, Immediate{RAM_TAG_DISTANCE >> 8, 24});
+    if (access->size == 1)
+        code.bic(LR, LR, Immediate{1});
+    code.transfer(access->size == 4 ? Transfer::LoadWord : Transfer::LoadHalfword, LR, LR);
+    code.alu(AluOp::Tst, R0, LR, Operand(LR));
+    u32* const fast = code.forward_branch(Condition::Eq);
+    code.land(unmapped);
     call_with_word(stub, next_address());
+    u32* const done = code.forward_branch(Condition::Always);
+    code.land(fast);
+    code.transfer(access->transfer, R1, R10);
+    code.land(done);
 }
 
 void Block::address_word(u32 index)

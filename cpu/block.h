@@ -1,7 +1,8 @@
 // The block being translated, and the forms of host code that the ARM and Thumb emitters share: where guest
 // registers live, how cycles are charged, how memory is reached and how a block is left.
 //
-// The guest's flags are the host's, so nothing here may change them.
+// The guest's flags are the host's, so nothing here may change them, but for N and Z where the guest sets
+// both again before it reads either.
 #pragma once
 
 #include "cpu/assembler.h"
@@ -31,7 +32,7 @@ public:
     Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* limit);
 
     // The steps of a translation, in order.
-    std::span<InsnRecord> scan(FlowOf flow_of);
+    std::span<InsnRecord> scan(FlowOf flow_of, NzUseOf nz_use_of);
     void begin_instruction(InsnRecord& insn);
     bool is_past_limit() const { return code.here() > limit; }
     void close();
@@ -90,6 +91,8 @@ private:
     u32 next_address() const { return address + instruction_size(start.set); }
     void charge_for_jump();
     void test_budget(Stub timeout);
+    void look_up_page(u8* const* map, u32 size);
+    void host_address(HostReg d);
 
     const CodeAddress start;
     const u32 max_instructions;
@@ -99,7 +102,8 @@ private:
     std::array<BranchPatch, MAX_BLOCK_EXITS> branch_patch;
     u32 branch_count = 0;
 
-    u32 address = 0; // of the current instruction
+    u32 address = 0;      // of the current instruction
+    bool nz_free = false; // of the current instruction
     u32 literal_end = 0;
     bool falls_through = true;
     u32 pending_cycles = 0;

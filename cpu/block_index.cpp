@@ -3,6 +3,7 @@
 #include "core/memory.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -171,6 +172,18 @@ CodeBounds ram_code_bounds[] = {{REGION_EWRAM, EWRAM_SIZE}, {REGION_IWRAM, IWRAM
 // No block of work RAM that holds an address starts further than this before it.
 u32 longest_ram_block;
 
+// The pieces of work RAM, by their offsets in the first mirror, where a store has changed translated code.
+constexpr u32 REWRITE_PIECE_SHIFT = 6;
+constexpr u32 REWRITE_PIECES = (EWRAM_SIZE + IWRAM_SIZE) >> REWRITE_PIECE_SHIFT;
+std::bitset<REWRITE_PIECES> rewritten_pieces;
+
+u32 rewrite_piece(u32 address)
+{
+    const u32 offset =
+        address % work_ram_size(address) + (region_of(address) == REGION_IWRAM ? EWRAM_SIZE : 0);
+    return offset >> REWRITE_PIECE_SHIFT;
+}
+
 // Every halfword that a known block holds is tagged, and no other. A tag of no code therefore ends the search
 // for the blocks that hold an address.
 void tag_ram_code(u32 start, u32 end)
@@ -288,6 +301,8 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
             return void(overflowed = true);
         block.forgotten = true;
         forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code, block.linked};
+        for (u32 piece = rewrite_piece(placed.start); piece <= rewrite_piece(placed.end() - 1); ++piece)
+            rewritten_pieces.set(piece);
         low = std::min(low, placed.start);
         high = std::max(high, placed.end());
     });
@@ -343,4 +358,10 @@ void forget_blocks(CacheKind kind)
     for (CodeBounds& bounds : ram_code_bounds)
         bounds.clear_tags();
     longest_ram_block = 0;
+    rewritten_pieces.reset();
+}
+
+bool is_rewritten_ram_code(u32 address)
+{
+    return rewritten_pieces.test(rewrite_piece(address));
 }

@@ -35,6 +35,10 @@ struct ForgottenBlock {
 // to keep track of.
 std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 start, u32 end);
 
+// Whether the game has written over translated code at this address of work RAM since the last flush. Code
+// there is likely to be written and translated again.
+bool is_rewritten_ram_code(u32 address);
+
 // Gives back the numbers of the blocks translated last, as far as they are forgotten and nothing links to
 // them. Returns the code of the first of them, from which the cache may be written again, or null.
 u32* drop_forgotten_tail();

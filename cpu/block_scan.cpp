@@ -98,7 +98,7 @@ std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf
     do {
         const u32 word = fetch(next);
         const Flow flow = flow_of(next.address, word, previous_word);
-        block_insn_record[count++] = {next.address, word, false, nullptr};
+        block_insn_record[count++] = {next.address, word, false, false, nullptr};
         previous_word = word;
         next.address += size;
 

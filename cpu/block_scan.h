@@ -14,8 +14,17 @@ struct InsnRecord {
     u32 address;
     u32 word;
     bool is_branch_target;
+    bool nz_free;         // from its access on, the guest sets N and Z again before it reads them
     const u32* host_code; // filled in by the second pass
 };
+
+// What an instruction does with the N and Z flags, as far as the guest code after it is concerned.
+struct NzUse {
+    bool reads = false; // or may leave the block, after which anything may read them
+    bool sets = false;  // both, whatever they were
+};
+
+using NzUseOf = NzUse (*)(const InsnRecord& record);
 
 // What an instruction does to the flow of control.
 struct Flow {

@@ -42,6 +42,10 @@ TEST_F(Caches, EveryKindOfStoreReplacesARoutineInAnyMirror)
         REWRITE("str r1, [r5]"),
         REWRITE("strh r1, [r5]"),
         REWRITE("strb r1, [r5]"),
+        // The flags set after them let the block make these stores itself.
+        REWRITE("str r1, [r5]; movs r2, #0"),
+        REWRITE("strh r1, [r5]; movs r2, #0"),
+        REWRITE("strb r1, [r5]; movs r2, #0"),
         REWRITE("stmda r5, {r0, r1}"),
         REWRITE("swp r1, r1, [r5]; ldr r2, =0xE2800001; cmp r1, r2; bne ."),
         REWRITE("str r1, [sp]; ldr r3, =0x040000D4; mov r2, sp; ldr r6, =0x84000001; stm r3, {r2, r5, r6}"),

@@ -8,12 +8,9 @@ using Instructions = GuestTest;
 
 TEST_F(Instructions, MisalignedAccessesRotateAndAlignInEveryKindOfMemory)
 {
-    // The last word of a page of each work RAM, video memory, and the palette, which only the bus reaches.
-    for (u32 address : {EWRAM + 0x7FFC, IWRAM + 0x7FFC, 0x06017FFCu, 0x050003FCu}) {
-        SCOPED_TRACE(address);
-        restart();
-        r(0) = address;
-        run(ARM_GUEST(R"(
+    // Where the flags are set after each access, the block makes its accesses itself as far as it can.
+    const GuestCode PROGRAMS[] = {
+        ARM_GUEST(R"(
             ldr r1, =0x84332211
             str r1, [r0, #3]
             ldr r2, [r0]
@@ -27,11 +24,57 @@ TEST_F(Instructions, MisalignedAccessesRotateAndAlignInEveryKindOfMemory)
             ldr r9, [r0]
             add r0, #1
             ldm r0, {r10}
-        )"));
-        const std::vector<u32> expected = {0x84332211, 0x11843322, 0x33221184, 0x33000084, 0xFFFFFF84,
-                                           0xFFFF8433, 0xFFFFFF84, 0x22112211, 0x22112211};
-        EXPECT_EQ(std::vector(&r(2), &r(11)), expected);
-        EXPECT_EQ(word_at(ewram_byte(0x8000) - RAM_TAG_DISTANCE), 0u) << "the tags behind the page";
+        )"),
+        ARM_GUEST(R"(
+            ldr r1, =0x84332211
+            str r1, [r0, #3]; movs r12, #0
+            ldr r2, [r0]; movs r12, #0
+            ldr r3, [r0, #1]; movs r12, #0
+            ldr r4, [r0, #3]; movs r12, #0
+            ldrh r5, [r0, #3]; movs r12, #0
+            ldrsh r6, [r0, #3]; movs r12, #0
+            ldrsh r7, [r0, #2]; movs r12, #0
+            ldrsb r8, [r0, #3]; movs r12, #0
+            strh r1, [r0, #3]; movs r12, #0
+            ldr r9, [r0]; movs r12, #0
+            add r0, #1
+            ldm r0, {r10}; movs r12, #0
+        )"),
+    };
+    // The last word of a page of each work RAM, video memory, and the palette, which only the bus reaches.
+    for (const GuestCode& program : PROGRAMS) {
+        for (u32 address : {EWRAM + 0x7FFC, IWRAM + 0x7FFC, 0x06017FFCu, 0x050003FCu}) {
+            SCOPED_TRACE(address);
+            restart();
+            r(0) = address;
+            run(program);
+            const std::vector<u32> expected = {0x84332211, 0x11843322, 0x33221184, 0x33000084, 0xFFFFFF84,
+                                               0xFFFF8433, 0xFFFFFF84, 0x22112211, 0x22112211};
+            EXPECT_EQ(std::vector(&r(2), &r(11)), expected) << "program " << &program - PROGRAMS;
+            EXPECT_EQ(word_at(ewram_byte(0x8000) - RAM_TAG_DISTANCE), 0u) << "the tags behind the page";
+        }
+    }
+}
+
+TEST_F(Instructions, AnAccessKeepsTheFlagsThatAreReadBeforeTheyAreSetAgain)
+{
+    // Each clears Z, and leaves 1 in r3 where the access has kept it so for the instruction that reads it.
+    const GuestCode PROGRAMS[] = {
+        ARM_GUEST("movs r0, #1; ldr r1, [r2]; moveq r3, #0; movs r4, #1"),
+        ARM_GUEST("movs r0, #1; str r1, [r2]; beq 1f; movs r4, #1; b 2f; 1: mov r3, #0; 2:"),
+        ARM_GUEST("movs r0, #1; ldmia r2, {r0, r1}; moveq r3, #0; movs r4, #1"),
+        THUMB_GUEST("movs r0, #1; ldr r1, [r2]; bne 1f; movs r3, #0; 1: movs r4, #1"),
+        THUMB_GUEST(
+            "movs r0, #1; strh r1, [r2]; ldrb r1, [r2, #1]; beq 1f; movs r4, #1; b 2f; 1: movs r3, #0; 2:"),
+        THUMB_GUEST("movs r0, #1; pop {r0}; beq 1f; movs r4, #1; b 2f; 1: movs r3, #0; 2:"),
+    };
+    for (const GuestCode& program : PROGRAMS) {
+        restart();
+        r(2) = EWRAM + 0x100;
+        r(3) = 1;
+        r(13) = EWRAM + 0x200;
+        run(program);
+        EXPECT_EQ(r(3), 1u) << "program " << &program - PROGRAMS;
     }
 }
 

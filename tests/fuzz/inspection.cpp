@@ -23,6 +23,17 @@ namespace {
 constexpr u32 BUDGET_TEST[] = {0xE3A00001, 0x03A00000, 0x43800102, 0xE1E0E000, 0xE18EEF80, 0xE11C000E};
 constexpr u32 WORDS_AFTER_BUDGET_TEST = 3;
 
+// A load or store that a block makes itself finds its page in a page map, and goes through r2, r10 and lr.
+constexpr u32 INLINE_ACCESS_WORDS[] = {
+    0xE7EC27D0,                                                 // ubfx r2, r0, #15, #13: the page
+    0xE7EE2050,                                                 // ubfx r2, r0, #0, #15: the offset in it
+    0xE16FEF1A,                                                 // clz lr, r10
+    0xE592A000,                                                 // ldr r10, [r2]: the page map's entry
+    0xE5D20000, 0xE1D200D0, 0xE1D200B0, 0xE1D200F0, 0xE5920000, // ldrb, ldrsb, ldrh, ldrsh, ldr r0, [r2]
+    0xE5CA1000, 0xE1CA10B0, 0xE58A1000,                         // strb, strh, str r1, [r10]
+    0xE1DEE0B0, 0xE59EE000,                                     // ldrh, ldr lr, [lr]: the tags
+};
+
 constexpr Stub STUBS_WITH_DATA_WORD[] = {
     stub_idle_branch_arm, stub_idle_branch_thumb, stub_write_cpsr, stub_swi_arm,      stub_swi_thumb,
     stub_load_u8,         stub_load_s8,           stub_load_u16,   stub_load_s16,     stub_load32,
@@ -52,6 +63,8 @@ bool is_register_file_access(ArmInsn insn)
 // The host is an ARM processor too, so the guest's decoder serves.
 bool is_safe(ArmInsn insn, const CodeCache& cache)
 {
+    if (std::ranges::count(INLINE_ACCESS_WORDS, insn.word) != 0)
+        return true;
     if (insn.form() == ArmForm::Branch)
         return is_safe_branch(insn, cache);
     if (insn.condition() != Condition::Always || !is_ordinary(insn.rd()))
