@@ -5,6 +5,7 @@
 #include "core/memory.h"
 #include "core/overload.h"
 #include "cpu/block_index.h"
+#include "cpu/code_cache.h"
 #include "cpu/guest_state.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
@@ -83,9 +84,9 @@ constexpr InlineAccess INLINE_LOADS[] = {
 };
 
 constexpr InlineAccess INLINE_STORES[] = {
-    {stub_store8, Transfer::StoreByte, 1},
-    {stub_store16, Transfer::StoreHalfword, 2},
-    {stub_store32, Transfer::StoreWord, 4},
+    {stub_store8, Transfer::StoreByte, 1},       {stub_store16, Transfer::StoreHalfword, 2},
+    {stub_store32, Transfer::StoreWord, 4},      {stub_store32_nocheck, Transfer::StoreWord, 4},
+    {stub_store32_last, Transfer::StoreWord, 4},
 };
 
 const InlineAccess* inline_access(std::span<const InlineAccess> accesses, Stub stub)
@@ -273,9 +274,16 @@ void Block::load_literal(u32 literal)
 // and a word covers two.
 void Block::store(Stub stub)
 {
+    // Only the stores that may leave the block say where the guest goes on.
+    const auto call = [&] {
+        if (stub == stub_store32_nocheck)
+            code.bl(stub);
+        else
+            call_with_word(stub, next_address());
+    };
     const InlineAccess* access = nz_free ? inline_access(INLINE_STORES, stub) : nullptr;
     if (!access)
-        return call_with_word(stub, next_address());
+        return call();
 
     if (access->size > 1)
         code.bic(R0, R0, Immediate{access->size - 1});
@@ -287,10 +295,16 @@ void Block::store(Stub stub)
     if (access->size == 1)
         code.bic(LR, LR, Immediate{1});
     code.transfer(access->size == 4 ? Transfer::LoadWord : Transfer::LoadHalfword, LR, LR);
+    // The last word of a block transfer also answers for the words before it.
+    if (stub == stub_store32_last) {
+        code.load_constant(R2, uintptr_t(&code_was_discarded));
+        code.transfer(Transfer::LoadByte, R2, R2);
+        code.orr(LR, LR, Operand(R2));
+    }
     code.alu(AluOp::Tst, R0, LR, Operand(LR));
     u32* const fast = code.forward_branch(Condition::Eq);
     code.land(unmapped);
-    call_with_word(stub, next_address());
+    call();
     u32* const done = code.forward_branch(Condition::Always);
     code.land(fast);
     code.transfer(access->transfer, R1, R10);
@@ -305,10 +319,7 @@ void Block::address_word(u32 index)
 // A block transfer cannot be resumed half-way, so only its last store may leave the block.
 void Block::store_word(bool is_last)
 {
-    if (is_last)
-        store(stub_store32_last);
-    else
-        code.bl(stub_store32_nocheck);
+    store(is_last ? stub_store32_last : stub_store32_nocheck);
 }
 
 void Block::charge()

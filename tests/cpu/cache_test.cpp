@@ -115,8 +115,8 @@ protected:
     static constexpr u32 PROGRAM = IWRAM + 0x100;
 
     // Runs the transfer with its base register at `base`, then calls the routine; returns what that left in
-    // r0.
-    static u32 run_transfer(InstructionSet set, u32 transfer, u32 base_register, u32 base)
+    // r0. An instruction that sets N and Z between the two lets the block make the transfer's stores itself.
+    static u32 run_transfer(InstructionSet set, u32 transfer, u32 base_register, u32 base, bool then_sets_nz)
     {
         flush_ram_cache();
         const bool is_arm = set == InstructionSet::Arm;
@@ -132,15 +132,25 @@ protected:
         r(base_register) = base;
 
         if (is_arm) {
+            constexpr u32 MOVS_R0_R0 = 0xE1B00000;
+            const u32 call = PROGRAM + 4 + 4 * then_sets_nz;
+            const u32 bl = 0xEB000000 | ((ROUTINE - call - 8) >> 2 & 0xFFFFFF);
             place_words(ROUTINE, {RETURN});
-            place_words(PROGRAM, {transfer, 0xEB000000 | ((ROUTINE - PROGRAM - 12) >> 2 & 0xFFFFFF),
-                                  BRANCH_TO_ITSELF});
+            if (then_sets_nz)
+                place_words(PROGRAM, {transfer, MOVS_R0_R0, bl, BRANCH_TO_ITSELF});
+            else
+                place_words(PROGRAM, {transfer, bl, BRANCH_TO_ITSELF});
             lookup_arm_block(ROUTINE);
         } else {
-            const u32 offset = ROUTINE - (PROGRAM + 6);
+            constexpr u32 MOVS_R0_R0 = 0x0000;
+            const u32 call = PROGRAM + 2 + 2 * then_sets_nz;
+            const u32 offset = ROUTINE - (call + 4);
+            const u32 bl = (0xF800 | (offset >> 1 & 0x7FF)) << 16 | 0xF000 | (offset >> 12 & 0x7FF);
             place_words(ROUTINE, {0x47704770});
-            place_words(PROGRAM, {(0xF000 | (offset >> 12 & 0x7FF)) << 16 | transfer,
-                                  0xE7FE0000 | 0xF800 | (offset >> 1 & 0x7FF)});
+            if (then_sets_nz)
+                place_words(PROGRAM, {MOVS_R0_R0 << 16 | transfer, bl, 0xE7FE});
+            else
+                place_words(PROGRAM, {bl << 16 | transfer, 0xE7FE0000 | bl >> 16});
             lookup_thumb_block(ROUTINE);
         }
         go_to(PROGRAM, set);
@@ -155,21 +165,23 @@ protected:
 TEST_F(StoreOverRoutine, EveryWordOfABlockTransferIsSeen)
 {
     constexpr u32 BASE = 13;
-    for (const bool pre : {false, true}) {
-        for (const bool up : {false, true}) {
-            for (const bool writeback : {false, true}) {
-                for (u32 count = 1; count <= 16; ++count) {
-                    const u32 list = (1u << count) - 1;
-                    for (const u32 word : {0u, count / 2, count - 1}) {
-                        // The registers that the routine does not branch with are stored elsewhere.
-                        if (word > 12)
-                            continue;
-                        const u32 lowest = ROUTINE - 4 * word;
-                        const u32 base = up ? lowest - 4 * pre : lowest + 4 * (count - 1) + 4 * pre;
-                        const u32 stm =
-                            0xE8000000 | pre << 24 | up << 23 | writeback << 21 | BASE << 16 | list;
-                        ASSERT_EQ(run_transfer(InstructionSet::Arm, stm, BASE, base), word)
-                            << std::hex << "stm " << stm << " over word " << word;
+    for (const bool then_sets_nz : {false, true}) {
+        for (const bool pre : {false, true}) {
+            for (const bool up : {false, true}) {
+                for (const bool writeback : {false, true}) {
+                    for (u32 count = 1; count <= 16; ++count) {
+                        const u32 list = (1u << count) - 1;
+                        for (const u32 word : {0u, count / 2, count - 1}) {
+                            // The registers that the routine does not branch with are stored elsewhere.
+                            if (word > 12)
+                                continue;
+                            const u32 lowest = ROUTINE - 4 * word;
+                            const u32 base = up ? lowest - 4 * pre : lowest + 4 * (count - 1) + 4 * pre;
+                            const u32 stm =
+                                0xE8000000 | pre << 24 | up << 23 | writeback << 21 | BASE << 16 | list;
+                            ASSERT_EQ(run_transfer(InstructionSet::Arm, stm, BASE, base, then_sets_nz), word)
+                                << std::hex << "stm " << stm << " over word " << word;
+                        }
                     }
                 }
             }
@@ -180,26 +192,30 @@ TEST_F(StoreOverRoutine, EveryWordOfABlockTransferIsSeen)
 TEST_F(StoreOverRoutine, EveryWordOfAThumbPushOrStoreMultipleIsSeen)
 {
     constexpr u32 BASE = 7;
-    for (u32 count = 1; count <= 8; ++count) {
-        const u32 list = (1u << count) - 1;
-        for (u32 word = 0; word < count; ++word) {
-            const u32 stmia = 0xC000 | BASE << 8 | list;
-            if (word != BASE) {
-                EXPECT_EQ(run_transfer(InstructionSet::Thumb, stmia, BASE, ROUTINE - 4 * word), word)
-                    << "stmia over word " << word << " of " << count;
+    for (const bool then_sets_nz : {false, true}) {
+        for (u32 count = 1; count <= 8; ++count) {
+            const u32 list = (1u << count) - 1;
+            for (u32 word = 0; word < count; ++word) {
+                const u32 stmia = 0xC000 | BASE << 8 | list;
+                const u32 sp = ROUTINE - 4 * word + 4 * count;
+                if (word != BASE) {
+                    EXPECT_EQ(
+                        run_transfer(InstructionSet::Thumb, stmia, BASE, ROUTINE - 4 * word, then_sets_nz),
+                        word)
+                        << "stmia over word " << word << " of " << count;
+                }
+                EXPECT_EQ(run_transfer(InstructionSet::Thumb, 0xB400 | list, SLOT_SP, sp, then_sets_nz), word)
+                    << "push over word " << word << " of " << count;
             }
-            EXPECT_EQ(
-                run_transfer(InstructionSet::Thumb, 0xB400 | list, SLOT_SP, ROUTINE - 4 * word + 4 * count),
-                word)
-                << "push over word " << word << " of " << count;
         }
-    }
-    for (u32 count = 0; count <= 8; ++count) {
-        for (u32 word = 0; word <= count; ++word) {
-            const u32 sp = ROUTINE - 4 * word + 4 * (count + 1);
-            EXPECT_EQ(run_transfer(InstructionSet::Thumb, 0xB500 | ((1u << count) - 1), SLOT_SP, sp),
-                      word == count ? SLOT_LR : word)
-                << "push with lr over word " << word << " of " << count + 1;
+        for (u32 count = 0; count <= 8; ++count) {
+            for (u32 word = 0; word <= count; ++word) {
+                const u32 sp = ROUTINE - 4 * word + 4 * (count + 1);
+                const u32 push = 0xB500 | ((1u << count) - 1);
+                EXPECT_EQ(run_transfer(InstructionSet::Thumb, push, SLOT_SP, sp, then_sets_nz),
+                          word == count ? SLOT_LR : word)
+                    << "push with lr over word " << word << " of " << count + 1;
+            }
         }
     }
 }
@@ -277,10 +293,12 @@ TEST_F(Caches, AConditionalCallIntoEmptyWorkRamTranslatesNothingThere)
 
 TEST_F(Caches, AStoreCanChangeTheBlockThatMakesIt)
 {
-    // The last two do it by DMA, which one of their unchecked words starts. PUSH with LR has no checked word,
-    // so there the change shows after the next branch.
+    // The third changes its code with a first word and stores its last beyond the code, and the last two do
+    // it by DMA, which one of their unchecked words starts. PUSH with LR has no checked word, so there the
+    // change shows after the next branch.
     const GuestCode PROGRAMS[] = {
         THUMB_GUEST("adr r2, 1f; strb r5, [r2]; .balign 4; 1: adds r0, #1"),
+        THUMB_GUEST("adr r2, 1f; stmia r2!, {r5, r7}; .balign 4; 1: adds r0, #1"),
         THUMB_GUEST("adr r2, 1f; stm r6!, {r1-r4}; .balign 4; 1: adds r0, #1"),
         THUMB_GUEST(
             "adr r2, 1f; adds r6, #16; mov sp, r6; push {r1-r3, lr}; b 1f; .balign 4; 1: adds r0, #1"),
@@ -291,7 +309,7 @@ TEST_F(Caches, AStoreCanChangeTheBlockThatMakesIt)
         place_words(EWRAM, {THUMB_ADD_9_TO_R0});
         r(1) = EWRAM;
         r(3) = DMACNT_ENABLE << 16 | 1;
-        r(5) = THUMB_ADD_9_TO_R0;
+        r(5) = 0xE7FE0000 | THUMB_ADD_9_TO_R0; // and b .
         r(6) = region_start(REGION_IO) + REG_DMA0SAD + 3 * DMA_REG_STRIDE;
         run(code, IWRAM);
         EXPECT_EQ(r(0), 9u) << "program " << &code - PROGRAMS;

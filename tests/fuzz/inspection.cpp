@@ -32,6 +32,7 @@ constexpr u32 INLINE_ACCESS_WORDS[] = {
     0xE5D20000, 0xE1D200D0, 0xE1D200B0, 0xE1D200F0, 0xE5920000, // ldrb, ldrsb, ldrh, ldrsh, ldr r0, [r2]
     0xE5CA1000, 0xE1CA10B0, 0xE58A1000,                         // strb, strh, str r1, [r10]
     0xE1DEE0B0, 0xE59EE000,                                     // ldrh, ldr lr, [lr]: the tags
+    0xE5D22000,                                                 // ldrb r2, [r2]: code_was_discarded
 };
 
 constexpr Stub STUBS_WITH_DATA_WORD[] = {
