@@ -73,17 +73,23 @@ bool is_ram_word_after(u32 start, u32 address)
     return address >= start && address + 4 <= mirror_end - RAM_TAIL;
 }
 
+bool is_constant_for(CodeAddress start, u32 address)
+{
+    switch (cache_kind_of(start.address)) {
+    case CACHE_ROM: return is_constant_rom_word(address);
+    case CACHE_RAM: return is_ram_word_after(start.address, address);
+    default: return address < BIOS_SIZE;
+    }
+}
+
 } // namespace
 
 std::optional<u32> literal_word(CodeAddress start, u32 address)
 {
-    const CacheKind kind = cache_kind_of(start.address);
-    if (address % 4 != 0 || region_of(address) != region_of(start.address))
+    if (address % 4 != 0 || region_of(address) != region_of(start.address) ||
+        !is_constant_for(start, address))
         return {};
-    if (kind == CACHE_ROM ? is_constant_rom_word(address)
-                          : kind == CACHE_RAM && is_ram_word_after(start.address, address))
-        return word_at(code_bytes(address));
-    return {};
+    return word_at(code_bytes(address));
 }
 
 std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of)

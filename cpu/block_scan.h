@@ -38,6 +38,6 @@ using FlowOf = Flow (*)(u32 address, u32 word, u32 previous_word);
 std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of);
 
 // The word at `address`, where the block that starts at `start` may load it once and for all. That is a word
-// of the cartridge, or one of work RAM that lies after the block's start in the same mirror, which the block
-// must then count as its own, so that a store over it throws the block away.
+// of the BIOS or the cartridge, from code there, or one of work RAM that lies after the block's start in the
+// same mirror, which the block must then count as its own, so that a store over it throws the block away.
 std::optional<u32> literal_word(CodeAddress start, u32 address);

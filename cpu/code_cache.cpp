@@ -20,7 +20,7 @@ u32 flush_counts[CACHE_NONE];
 
 // Work RAM's cache holds the code of all of work RAM at once, were it all Thumb code. The demo and the
 // benchmark's guests take at most this many bytes of host code for a Thumb instruction.
-constexpr u32 HOST_BYTES_PER_THUMB_INSTRUCTION = 29;
+constexpr u32 HOST_BYTES_PER_THUMB_INSTRUCTION = 35;
 constexpr u32 RAM_CODE_CACHE_SIZE = (EWRAM_SIZE + IWRAM_SIZE) / 2 * HOST_BYTES_PER_THUMB_INSTRUCTION;
 
 struct CacheStorage {
