@@ -13,7 +13,7 @@
 
 struct CodeCache {
     // One guest instruction and the exit that closes its block always fit in this.
-    static constexpr u32 MARGIN_WORDS = 1 * KB / sizeof(u32);
+    static constexpr u32 MARGIN_WORDS = 4 * KB / sizeof(u32);
 
     std::span<u32> words;
     u32*& cursor; // the next free word

@@ -435,6 +435,21 @@ TEST_F(Caches, CodeOfAnySizeAndShapeRunsToItsEnd)
     }
 }
 
+TEST_F(Caches, TheLongestInstructionsAndAnExitFitInTheMarginOfACache)
+{
+    // Each makes its sixteen accesses itself, since movs sets N and Z after it.
+    constexpr u32 MOVS_R2 = 0xE3B02000;
+    for (const u32 transfer :
+         {0xE881FFFFu, 0xE811FFFFu, 0xE891FFFFu, 0xE801FFFFu}) { // stmia, ldmda, ldmia, stmda
+        place_words(EWRAM, {transfer, MOVS_R2, BRANCH_TO_NEXT});
+        flush_ram_cache();
+        lookup_arm_block(EWRAM);
+        EXPECT_LE(u32(code_cache(CACHE_RAM).cursor - code_cache(CACHE_RAM).words.data()),
+                  CodeCache::MARGIN_WORDS)
+            << std::hex << transfer;
+    }
+}
+
 TEST_F(Caches, TheGlueReportsWhatItCannotDo)
 {
     static std::string reports;
