@@ -18,15 +18,19 @@ namespace {
 
 u32 flush_counts[CACHE_NONE];
 
-// Work RAM's cache holds the code of all of work RAM at once, were it all Thumb code. The demo and the
-// benchmark's guests take at most this many bytes of host code for a Thumb instruction.
+// The caches of work RAM and the BIOS hold the code of all of their memory at once, were it all Thumb code.
+// The demo and the benchmark's guests take at most this many bytes of host code for a Thumb instruction.
 constexpr u32 HOST_BYTES_PER_THUMB_INSTRUCTION = 35;
-constexpr u32 RAM_CODE_CACHE_SIZE = (EWRAM_SIZE + IWRAM_SIZE) / 2 * HOST_BYTES_PER_THUMB_INSTRUCTION;
+
+constexpr u32 code_cache_size(u32 memory_size)
+{
+    return memory_size / 2 * HOST_BYTES_PER_THUMB_INSTRUCTION;
+}
 
 struct CacheStorage {
-    u32 ram_code_cache[RAM_CODE_CACHE_SIZE / sizeof(u32)];
-    u32 rom_code_cache[2 * MB / sizeof(u32)];
-    u32 bios_code_cache[128 * KB / sizeof(u32)];
+    u32 ram_code_cache[code_cache_size(EWRAM_SIZE + IWRAM_SIZE) / sizeof(u32)];
+    u32 rom_code_cache[4 * MB / sizeof(u32)];
+    u32 bios_code_cache[code_cache_size(BIOS_SIZE) / sizeof(u32)];
 };
 
 CacheStorage written;

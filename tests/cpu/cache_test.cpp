@@ -413,25 +413,31 @@ TEST_F(Caches, ABlockIsTranslatedOnce)
 
 TEST_F(Caches, CodeOfAnySizeAndShapeRunsToItsEnd)
 {
+    // stmia sp, {r0-r15}, which makes its own sixteen stores where adds sets N and Z after it.
+    constexpr u32 STORE_ALL = 0xE88DFFFF;
+    constexpr u32 ADDS_1_TO_R0 = 0xE2900001;
     const struct {
         const char* shape;
         u32 address;
         std::initializer_list<u32> piece;
         u32 count;
+        bool outgrows_cache;
     } CASES[] = {
-        {"a chain of linked blocks", ROM, {ADD_1_TO_R0, BRANCH_TO_NEXT}, 20000},
-        {"a chain larger than its cache", EWRAM, {BULK, BULK, ADD_1_TO_R0, BRANCH_TO_NEXT}, 3000},
-        {"one block larger than its cache", EWRAM, {BULK, BULK, BULK, ADD_1_TO_R0}, 2000},
-        {"the same in the BIOS", 0, {BULK, BULK, BULK, ADD_1_TO_R0}, 1000},
-        {"more exits than a block may have", ROM, {ADD_1_TO_R0, 0x0A001000}, 2000},
+        {"a chain of linked blocks", ROM, {ADD_1_TO_R0, BRANCH_TO_NEXT}, 20000, false},
+        {"a chain larger than its cache", EWRAM, {STORE_ALL, ADDS_1_TO_R0, BRANCH_TO_NEXT}, 4000, true},
+        {"one block larger than its cache", EWRAM, {STORE_ALL, ADDS_1_TO_R0}, 4000, true},
+        {"the same in the BIOS", 0, {BULK, BULK, BULK, ADD_1_TO_R0}, 1000, true},
+        {"more exits than a block may have", ROM, {ADD_1_TO_R0, 0x0A001000}, 2000, false},
     };
-    for (const auto& [shape, address, piece, count] : CASES) {
+    for (const auto& [shape, address, piece, count, outgrows_cache] : CASES) {
         restart();
         place_words(address, piece, count);
         place_words(address + 4 * piece.size() * count, {BRANCH_TO_ITSELF});
         go_to(address, InstructionSet::Arm);
+        const u32 flushes = cache_flushes(cache_kind_of(address));
         run_frames(2);
         EXPECT_EQ(r(0), count) << shape;
+        EXPECT_EQ(cache_flushes(cache_kind_of(address)) > flushes, outgrows_cache) << shape;
     }
 }
 
