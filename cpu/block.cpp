@@ -220,22 +220,32 @@ void Block::call_with_word(Stub stub, u32 word)
     code.data_word(word);
 }
 
+// Where Z is set, the block makes the access at the host address in `host` itself. Otherwise, and from the
+// branch `slow` if there is one, `call` calls its stub.
+template <class Call>
+void Block::access_or_call(const Call& call, Transfer transfer, HostReg value, HostReg host, u32* slow)
+{
+    u32* const fast = code.forward_branch(Condition::Eq);
+    if (slow)
+        code.land(slow);
+    call();
+    u32* const done = code.forward_branch(Condition::Always);
+    code.land(fast);
+    code.transfer(transfer, value, host);
+    code.land(done);
+}
+
 // The program counter is two instructions ahead.
 void Block::load(Stub stub)
 {
-    const u32 pc = next_address() + instruction_size(start.set);
+    const auto call = [&] { call_with_word(stub, next_address() + instruction_size(start.set)); };
     const InlineAccess* access = nz_free ? inline_access(INLINE_LOADS, stub) : nullptr;
     if (!access)
-        return call_with_word(stub, pc);
+        return call();
 
     look_up_page(read_page_map, access->size);
-    u32* const fast = code.forward_branch(Condition::Eq);
-    call_with_word(stub, pc);
-    u32* const done = code.forward_branch(Condition::Always);
-    code.land(fast);
     host_address(R2);
-    code.transfer(access->transfer, R0, R2);
-    code.land(done);
+    access_or_call(call, access->transfer, R0, R2);
 }
 
 // r10 := the page of the address in r0 in `map`, and Z := whether the page is there and the address in it
@@ -302,13 +312,7 @@ void Block::store(Stub stub)
         code.orr(LR, LR, Operand(R2));
     }
     code.alu(AluOp::Tst, R0, LR, Operand(LR));
-    u32* const fast = code.forward_branch(Condition::Eq);
-    code.land(unmapped);
-    call();
-    u32* const done = code.forward_branch(Condition::Always);
-    code.land(fast);
-    code.transfer(access->transfer, R1, R10);
-    code.land(done);
+    access_or_call(call, access->transfer, R1, R10, unmapped);
 }
 
 void Block::address_word(u32 index)

@@ -92,6 +92,9 @@ private:
     void charge_for_jump();
     void test_budget(Stub timeout);
     void look_up_page(u8* const* map, u32 size);
+    template <class Call>
+    void access_or_call(const Call& call, Transfer transfer, HostReg value, HostReg host,
+                        u32* slow = nullptr);
     void host_address(HostReg d);
 
     const CodeAddress start;
