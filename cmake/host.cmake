@@ -12,8 +12,10 @@ target_link_libraries(kestrel_options INTERFACE kestrel_warnings)
 target_include_directories(kestrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(kestrel_options INTERFACE _FILE_OFFSET_BITS=64)
 # A fixed load address keeps every global one constant away, which the stubs and the inner loops rely on.
+# A switch becomes a tree of compares rather than a jump through a table: where the host processor is
+# emulated, every indirect jump is a search for translated code.
 target_compile_options(kestrel_options INTERFACE
-    -marm -fno-pie $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+    -marm -fno-pie -fno-jump-tables $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
 target_link_options(kestrel_options INTERFACE -no-pie)
 # Failed checks name their source file from the root of the tree, wherever that was built.
 target_compile_options(kestrel_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)

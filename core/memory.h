@@ -93,6 +93,13 @@ constexpr u32 work_ram_size(u32 address)
     return region_of(address) == REGION_EWRAM ? EWRAM_SIZE : IWRAM_SIZE;
 }
 
+// The address's place in its work RAM, the same in every mirror. Both sizes are powers of two, which the
+// compiler would not know from a remainder.
+constexpr u32 work_ram_offset(u32 address)
+{
+    return address & (work_ram_size(address) - 1);
+}
+
 inline u8* work_ram_byte(u32 address)
 {
     return region_of(address) == REGION_EWRAM ? ewram_byte(address) : iwram_byte(address);

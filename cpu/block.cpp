@@ -16,10 +16,24 @@
 
 namespace {
 
+// The guest registers in host r3 to r8, as a bit for each. stub_macros.inc must agree.
+constexpr u32 ARM_HOST_REGISTERS = 1 << 0 | 1 << 1 | 1 << 6 | 1 << 9 | 1 << 12 | 1 << 14;
+constexpr u32 THUMB_HOST_REGISTERS = 1 << 0 | 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5;
+
+// The host register of each guest register in the map, in order from r3, and r0 for the others.
+constexpr std::array<HostReg, GUEST_REGISTERS> host_registers_of(u32 map)
+{
+    std::array<HostReg, GUEST_REGISTERS> registers{};
+    u32 next = R3;
+    for (u32 guest = 0; guest < GUEST_REGISTERS; ++guest)
+        registers[guest] = bit(map, guest) ? HostReg(next++) : R0;
+    return registers;
+}
+
 // What differs between ARM and Thumb state.
 struct StateConventions {
-    // The guest registers in host r3 to r8, as a bit for each. stub_macros.inc must agree.
     u32 host_register_map;
+    std::array<HostReg, GUEST_REGISTERS> host_registers;
     Stub branch_timeout;
     Stub unlinked_branch;
     Stub idle_branch;
@@ -30,7 +44,8 @@ struct StateConventions {
 };
 
 constexpr StateConventions ARM_STATE = {
-    .host_register_map = 1 << 0 | 1 << 1 | 1 << 6 | 1 << 9 | 1 << 12 | 1 << 14,
+    .host_register_map = ARM_HOST_REGISTERS,
+    .host_registers = host_registers_of(ARM_HOST_REGISTERS),
     .branch_timeout = stub_branch_timeout_arm,
     .unlinked_branch = stub_unlinked_branch_arm,
     .idle_branch = stub_idle_branch_arm,
@@ -41,7 +56,8 @@ constexpr StateConventions ARM_STATE = {
 };
 
 constexpr StateConventions THUMB_STATE = {
-    .host_register_map = 1 << 0 | 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5,
+    .host_register_map = THUMB_HOST_REGISTERS,
+    .host_registers = host_registers_of(THUMB_HOST_REGISTERS),
     .branch_timeout = stub_branch_timeout_thumb,
     .unlinked_branch = stub_unlinked_branch_thumb,
     .idle_branch = stub_idle_branch_thumb,
@@ -164,9 +180,7 @@ bool Block::is_in_host_register(u32 guest) const
 
 HostReg Block::destination(u32 guest, HostReg scratch) const
 {
-    if (!is_in_host_register(guest))
-        return scratch;
-    return HostReg(R3 + std::popcount(conventions(start.set).host_register_map % (1 << guest)));
+    return is_in_host_register(guest) ? conventions(start.set).host_registers[guest] : scratch;
 }
 
 HostReg Block::source(u32 guest, HostReg scratch)

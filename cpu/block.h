@@ -15,6 +15,7 @@
 constexpr u32 GUEST_SP = 13;
 constexpr u32 GUEST_LR = 14;
 constexpr u32 GUEST_PC = 15;
+constexpr u32 GUEST_REGISTERS = 16;
 
 // What a single transfer costs beyond its fetch, wherever its data is. A block transfer costs 1 a register.
 constexpr u32 LOAD_CYCLES = 2;

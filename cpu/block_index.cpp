@@ -134,7 +134,7 @@ void add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code)
 
 constexpr u32 first_mirror(u32 address)
 {
-    return region_start(region_of(address)) + address % work_ram_size(address);
+    return region_start(region_of(address)) + work_ram_offset(address);
 }
 
 // The tagged part of a work RAM. It is kept as offsets, which are the same in every mirror.
@@ -179,8 +179,7 @@ std::bitset<REWRITE_PIECES> rewritten_pieces;
 
 u32 rewrite_piece(u32 address)
 {
-    const u32 offset =
-        address % work_ram_size(address) + (region_of(address) == REGION_IWRAM ? EWRAM_SIZE : 0);
+    const u32 offset = work_ram_offset(address) + (region_of(address) == REGION_IWRAM ? EWRAM_SIZE : 0);
     return offset >> REWRITE_PIECE_SHIFT;
 }
 

@@ -49,7 +49,7 @@ bool is_ram_tail_or_end(u32 address)
     const u32 region = region_of(address);
     if (region != REGION_EWRAM && region != REGION_IWRAM)
         return false;
-    const u32 offset = address % work_ram_size(address);
+    const u32 offset = work_ram_offset(address);
     return offset == 0 || offset == work_ram_size(address) - RAM_TAIL;
 }
 
@@ -69,7 +69,7 @@ bool is_constant_rom_word(u32 address)
 bool is_ram_word_after(u32 start, u32 address)
 {
     const u32 size = work_ram_size(start);
-    const u32 mirror_end = start - start % size + size;
+    const u32 mirror_end = start - work_ram_offset(start) + size;
     return address >= start && address + 4 <= mirror_end - RAM_TAIL;
 }
 
