@@ -117,7 +117,8 @@ inline ArmForm register_operand_form(ArmInsn insn)
 
 } // namespace arm_decoding
 
-inline ArmForm ArmInsn::form() const
+// Otherwise the compiler keeps one copy, and on an emulated host a call costs more than the decoding.
+[[gnu::always_inline]] inline ArmForm ArmInsn::form() const
 {
     switch (bits(word, 25, 3)) {
     case 0b000: return arm_decoding::register_operand_form(*this);
@@ -162,5 +163,22 @@ inline bool ArmInsn::writes_flags() const
     case ArmForm::LongMultiply: return flags() == Flags::Set;
     case ArmForm::StatusWrite: return true;
     default: return false;
+    }
+}
+
+// What the instruction does with N and Z. Only the ALU forms and the multiplies set them.
+inline NzUse nz_use(ArmInsn insn)
+{
+    if (insn.condition() != Condition::Always || insn.may_leave_block())
+        return {.reads = true};
+    switch (insn.form()) {
+    case ArmForm::DataProcessing:
+    case ArmForm::Multiply:
+    case ArmForm::LongMultiply: return {.sets = insn.writes_flags()};
+    case ArmForm::Swap:
+    case ArmForm::HalfwordTransfer:
+    case ArmForm::SingleTransfer:
+    case ArmForm::BlockTransfer: return {};
+    default: return {.reads = true};
     }
 }

@@ -5,11 +5,6 @@
 
 namespace {
 
-Flow flow_of(u32 address, u32 word, u32)
-{
-    return ArmInsn{address, word}.flow();
-}
-
 bool share_group(ArmInsn first, ArmInsn second)
 {
     return first.condition() == second.condition() && !first.writes_flags() && !second.writes_flags() &&
@@ -38,27 +33,10 @@ void emit(Block& block, ArmInsn insn)
 
 } // namespace
 
-NzUse nz_use_of(const InsnRecord& record)
-{
-    const ArmInsn insn{record.address, record.word};
-    if (insn.condition() != Condition::Always || insn.may_leave_block())
-        return {.reads = true};
-    switch (insn.form()) {
-    case ArmForm::DataProcessing:
-    case ArmForm::Multiply:
-    case ArmForm::LongMultiply: return {.sets = insn.writes_flags()};
-    case ArmForm::Swap:
-    case ArmForm::HalfwordTransfer:
-    case ArmForm::SingleTransfer:
-    case ArmForm::BlockTransfer: return {};
-    default: return {.reads = true};
-    }
-}
-
 bool translate_arm_block(Block& block)
 {
     std::optional<ArmInsn> previous;
-    for (InsnRecord& record : block.scan(flow_of, nz_use_of)) {
+    for (InsnRecord& record : block.scan()) {
         const ArmInsn insn{record.address, record.word};
         const bool opens_group = !previous || record.is_branch_target || !share_group(*previous, insn);
         block.begin_instruction(record);

@@ -4,6 +4,7 @@
 #include "core/types.h"
 
 #include <array>
+#include <cstdint>
 
 // R3 to R8 hold guest registers and IP the cycle counter. R9 keeps its value across stub calls; the others
 // are scratch.
@@ -121,7 +122,111 @@ public:
     static void link(u32* word, const u32* destination);
 
 private:
+    static constexpr u32 OP_MULTIPLY = 0x00000090;
+    static constexpr u32 OP_MULTIPLY_LONG = 0x00800090;
+    static constexpr u32 OP_MRS = 0x010F0000;
+    static constexpr u32 OP_STR = 0x05800000;
+    static constexpr u32 OP_LDR = 0x05900000;
+    static constexpr u32 OP_UBFX = 0x07E00050;
+    static constexpr u32 OP_CLZ = 0x016F0F10;
+    static constexpr u32 OP_B = 0x0A000000;
+    static constexpr u32 OP_BL = 0x0B000000;
+    static constexpr u32 BRANCH_OFFSET = 0x00FFFFFF;
+
+    static constexpr u32 with_condition(Condition condition, u32 encoding)
+    {
+        return u32(condition) << 28 | encoding;
+    }
+
+    // A branch counts words from the processor's program counter, which is two words ahead of it.
+    template <class Destination>
+    static u32 branch_offset(const u32* branch, Destination* destination)
+    {
+        return (uintptr_t(destination) - uintptr_t(branch + 2)) / sizeof(u32) & BRANCH_OFFSET;
+    }
+
+    static constexpr u32 mode_bits(MultiplyMode mode)
+    {
+        return mode.is_signed << 22 | mode.accumulate << 21 | u32(mode.flags) << 20;
+    }
+
     void instruction(u32 encoding);
 
     u32* cursor;
 };
+
+// The encoders are inline: the translators call them for every host instruction that they write.
+
+inline void Assembler::instruction(u32 encoding)
+{
+    data_word(with_condition(Condition::Always, encoding));
+}
+
+inline void Assembler::alu(AluOp op, HostReg d, HostReg n, Operand operand, Flags flags, Condition condition)
+{
+    if (is_test(op)) {
+        d = R0;
+        flags = Flags::Set;
+    }
+    if (is_move(op))
+        n = R0;
+    data_word(
+        with_condition(condition, u32(op) << 21 | u32(flags) << 20 | n << 16 | d << 12 | operand.field));
+}
+
+inline void Assembler::multiply(MultiplyMode mode, HostReg d, HostReg m, HostReg s, HostReg addend)
+{
+    instruction(OP_MULTIPLY | mode_bits(mode) | d << 16 | addend << 12 | s << 8 | m);
+}
+
+inline void Assembler::multiply_long(MultiplyMode mode, HostReg low, HostReg high, HostReg m, HostReg s)
+{
+    instruction(OP_MULTIPLY_LONG | mode_bits(mode) | high << 16 | low << 12 | s << 8 | m);
+}
+
+inline void Assembler::ldr(HostReg d, HostReg base, u32 offset)
+{
+    instruction(OP_LDR | base << 16 | d << 12 | offset);
+}
+
+inline void Assembler::str(HostReg d, HostReg base, u32 offset)
+{
+    instruction(OP_STR | base << 16 | d << 12 | offset);
+}
+
+inline void Assembler::mrs(HostReg d)
+{
+    instruction(OP_MRS | d << 12);
+}
+
+inline void Assembler::transfer(Transfer form, HostReg d, HostReg base)
+{
+    instruction(u32(form) | base << 16 | d << 12);
+}
+
+inline void Assembler::ubfx(HostReg d, HostReg n, u32 lowest_bit, u32 width)
+{
+    instruction(OP_UBFX | (width - 1) << 16 | d << 12 | lowest_bit << 7 | n);
+}
+
+inline void Assembler::clz(HostReg d, HostReg m)
+{
+    instruction(OP_CLZ | d << 12 | m);
+}
+
+inline u32* Assembler::forward_branch(Condition condition)
+{
+    u32* const branch = cursor;
+    data_word(with_condition(condition, OP_B));
+    return branch;
+}
+
+inline void Assembler::land(u32* branch) const
+{
+    *branch |= branch_offset(branch, cursor);
+}
+
+inline void Assembler::link(u32* word, const u32* destination)
+{
+    *word = with_condition(Condition::Always, OP_B | branch_offset(word, destination));
+}

@@ -4,11 +4,13 @@
 #include "core/gamedb.h"
 #include "core/memory.h"
 #include "core/overload.h"
+#include "cpu/arm_insn.h"
 #include "cpu/block_index.h"
 #include "cpu/code_cache.h"
 #include "cpu/guest_state.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
+#include "cpu/thumb_insn.h"
 
 #include <algorithm>
 #include <bit>
@@ -126,14 +128,15 @@ Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* lim
 
 // Also finds the instructions after whose accesses N and Z are free. Code that the game writes anew has none:
 // it stays compact, since the host has to translate it again each time.
-std::span<InsnRecord> Block::scan(FlowOf flow_of, NzUseOf nz_use_of)
+std::span<InsnRecord> Block::scan()
 {
-    insns = scan_block(start, max_instructions, flow_of);
+    insns = scan_block(start, max_instructions);
     const bool is_compact = cache_kind_of(start.address) == CACHE_RAM && is_rewritten_ram_code(start.address);
     // Whatever comes after the block may read the flags.
     bool nz_live = true;
     for (InsnRecord& insn : std::views::reverse(insns)) {
-        const NzUse use = nz_use_of(insn);
+        const NzUse use = start.set == InstructionSet::Arm ? nz_use(ArmInsn{insn.address, insn.word})
+                                                           : nz_use(ThumbInsn{insn.address, insn.word});
         insn.nz_free = !nz_live && !use.reads && !is_compact;
         nz_live = use.reads || (nz_live && !use.sets);
     }

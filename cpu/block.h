@@ -33,7 +33,7 @@ public:
     Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* limit);
 
     // The steps of a translation, in order.
-    std::span<InsnRecord> scan(FlowOf flow_of, NzUseOf nz_use_of);
+    std::span<InsnRecord> scan();
     void begin_instruction(InsnRecord& insn);
     bool is_past_limit() const { return code.here() > limit; }
     void close();

@@ -3,6 +3,8 @@
 #include "core/cartridge.h"
 #include "core/gamedb.h"
 #include "core/memory.h"
+#include "cpu/arm_insn.h"
+#include "cpu/thumb_insn.h"
 
 #include <algorithm>
 
@@ -22,6 +24,14 @@ const u8* code_bytes(u32 address)
     case REGION_IWRAM: return iwram_byte(address);
     default: return rom_byte(address);
     }
+}
+
+// Thumb's BL is two instructions, which the previous word tells apart.
+Flow flow_of(CodeAddress place, u32 word, u32 previous_word)
+{
+    if (place.set == InstructionSet::Arm)
+        return ArmInsn{place.address, word}.flow();
+    return thumb_flow(place.address, word, previous_word);
 }
 
 u32 fetch(CodeAddress place)
@@ -92,7 +102,7 @@ std::optional<u32> literal_word(CodeAddress start, u32 address)
     return word_at(code_bytes(address));
 }
 
-std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of)
+std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions)
 {
     const CacheKind kind = cache_kind_of(start.address);
     const u32 size = instruction_size(start.set);
@@ -103,7 +113,7 @@ std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf
 
     do {
         const u32 word = fetch(next);
-        const Flow flow = flow_of(next.address, word, previous_word);
+        const Flow flow = flow_of(next, word, previous_word);
         block_insn_record[count++] = {next.address, word, false, false, nullptr};
         previous_word = word;
         next.address += size;

@@ -24,18 +24,14 @@ struct NzUse {
     bool sets = false;  // both, whatever they were
 };
 
-using NzUseOf = NzUse (*)(const InsnRecord& record);
-
 // What an instruction does to the flow of control.
 struct Flow {
     bool ends = false; // the next instruction is not expected to follow it
     std::optional<CodeAddress> target = {};
 };
 
-using FlowOf = Flow (*)(u32 address, u32 word, u32 previous_word);
-
 // At least one instruction and at most `max_instructions`. The records last until the next scan.
-std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions, FlowOf flow_of);
+std::span<InsnRecord> scan_block(CodeAddress start, u32 max_instructions);
 
 // The word at `address`, where the block that starts at `start` may load it once and for all. That is a word
 // of the BIOS or the cartridge, from code there, or one of work RAM that lies after the block's start in the

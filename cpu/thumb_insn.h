@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cpu/assembler.h"
-#include "cpu/block_scan.h"
+#include "cpu/block.h"
 
 #include <array>
 
@@ -132,7 +132,70 @@ inline ThumbForm ThumbInsn::form() const
     return thumb_decoding::FORMS[word >> 8 & 0xFF];
 }
 
-bool form_a_call(ThumbInsn first, ThumbInsn second);
-CodeAddress call_target(ThumbInsn first, ThumbInsn second);
+inline CodeAddress ThumbInsn::branch_target() const
+{
+    const u32 width = form() == ThumbForm::Branch ? 11 : 8;
+    return {pc() + 2 * sign_extend(word, width), InstructionSet::Thumb};
+}
 
-Flow thumb_flow(u32 address, u32 word, u32 previous_word);
+inline bool form_a_call(ThumbInsn first, ThumbInsn second)
+{
+    return first.form() == ThumbForm::CallFirstHalf && second.form() == ThumbForm::CallSecondHalf;
+}
+
+inline CodeAddress call_target(ThumbInsn first, ThumbInsn second)
+{
+    return {first.call_base() + second.call_offset(), InstructionSet::Thumb};
+}
+
+// ADD PC, Rs does not end a block: what follows it is usually the table of branches that it jumps into.
+inline Flow thumb_flow(u32 address, u32 word, u32 previous_word)
+{
+    const ThumbInsn previous{address - 2, previous_word};
+    const ThumbInsn insn{address, word};
+    if (form_a_call(previous, insn))
+        return {true, call_target(previous, insn)};
+
+    switch (insn.form()) {
+    case ThumbForm::ConditionalBranch: return {false, insn.branch_target()};
+    case ThumbForm::Branch: return {true, insn.branch_target()};
+    case ThumbForm::CallSecondHalf:
+    case ThumbForm::BranchExchange: return {true};
+    case ThumbForm::HighMove: return {insn.any_rd() == GUEST_PC};
+    case ThumbForm::Pop: return {insn.lists_lr_or_pc()};
+    case ThumbForm::SoftwareInterrupt: {
+        const auto target = software_interrupt_target(insn.imm8());
+        return {target.has_value(), target};
+    }
+    default: return {};
+    }
+}
+
+// What the instruction does with N and Z.
+inline NzUse nz_use(ThumbInsn insn)
+{
+    switch (insn.form()) {
+    case ThumbForm::ShiftByImmediate:
+    case ThumbForm::AddSubtract:
+    case ThumbForm::ImmediateOperation:
+    case ThumbForm::AluOperation:
+    case ThumbForm::HighCompare: return {.sets = true};
+    case ThumbForm::HighAdd:
+    case ThumbForm::HighMove: return {.reads = insn.any_rd() == GUEST_PC};
+    case ThumbForm::AddressFromPc:
+    case ThumbForm::AddressFromSp:
+    case ThumbForm::AdjustSp:
+    case ThumbForm::LoadPcRelative:
+    case ThumbForm::RegisterOffsetTransfer:
+    case ThumbForm::WordTransfer:
+    case ThumbForm::ByteTransfer:
+    case ThumbForm::HalfwordTransfer:
+    case ThumbForm::SpRelativeTransfer:
+    case ThumbForm::Push:
+    case ThumbForm::StoreMultiple:
+    case ThumbForm::LoadMultiple:
+    case ThumbForm::Undefined: return {};
+    case ThumbForm::Pop: return {.reads = insn.lists_lr_or_pc()};
+    default: return {.reads = true}; // branches, calls and software interrupts
+    }
+}

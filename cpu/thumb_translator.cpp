@@ -95,40 +95,11 @@ bool starts_with_whole_call(std::span<const InsnRecord> records)
            form_a_call(decode(records[0]), decode(records[1]));
 }
 
-NzUse nz_use_of(const InsnRecord& record)
-{
-    const ThumbInsn insn = decode(record);
-    switch (insn.form()) {
-    case ThumbForm::ShiftByImmediate:
-    case ThumbForm::AddSubtract:
-    case ThumbForm::ImmediateOperation:
-    case ThumbForm::AluOperation:
-    case ThumbForm::HighCompare: return {.sets = true};
-    case ThumbForm::HighAdd:
-    case ThumbForm::HighMove: return {.reads = insn.any_rd() == GUEST_PC};
-    case ThumbForm::AddressFromPc:
-    case ThumbForm::AddressFromSp:
-    case ThumbForm::AdjustSp:
-    case ThumbForm::LoadPcRelative:
-    case ThumbForm::RegisterOffsetTransfer:
-    case ThumbForm::WordTransfer:
-    case ThumbForm::ByteTransfer:
-    case ThumbForm::HalfwordTransfer:
-    case ThumbForm::SpRelativeTransfer:
-    case ThumbForm::Push:
-    case ThumbForm::StoreMultiple:
-    case ThumbForm::LoadMultiple:
-    case ThumbForm::Undefined: return {};
-    case ThumbForm::Pop: return {.reads = insn.lists_lr_or_pc()};
-    default: return {.reads = true}; // branches, calls and software interrupts
-    }
-}
-
 } // namespace
 
 bool translate_thumb_block(Block& block)
 {
-    const std::span<InsnRecord> records = block.scan(thumb_flow, nz_use_of);
+    const std::span<InsnRecord> records = block.scan();
     for (u32 index = 0; index < records.size(); ++index) {
         const ThumbInsn insn = decode(records[index]);
         block.begin_instruction(records[index]);
