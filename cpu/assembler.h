@@ -125,8 +125,6 @@ private:
     static constexpr u32 OP_MULTIPLY = 0x00000090;
     static constexpr u32 OP_MULTIPLY_LONG = 0x00800090;
     static constexpr u32 OP_MRS = 0x010F0000;
-    static constexpr u32 OP_STR = 0x05800000;
-    static constexpr u32 OP_LDR = 0x05900000;
     static constexpr u32 OP_UBFX = 0x07E00050;
     static constexpr u32 OP_CLZ = 0x016F0F10;
     static constexpr u32 OP_B = 0x0A000000;
@@ -186,12 +184,12 @@ inline void Assembler::multiply_long(MultiplyMode mode, HostReg low, HostReg hig
 
 inline void Assembler::ldr(HostReg d, HostReg base, u32 offset)
 {
-    instruction(OP_LDR | base << 16 | d << 12 | offset);
+    instruction(u32(Transfer::LoadWord) | base << 16 | d << 12 | offset);
 }
 
 inline void Assembler::str(HostReg d, HostReg base, u32 offset)
 {
-    instruction(OP_STR | base << 16 | d << 12 | offset);
+    instruction(u32(Transfer::StoreWord) | base << 16 | d << 12 | offset);
 }
 
 inline void Assembler::mrs(HostReg d)
