@@ -1,14 +1,18 @@
 // Data processing and multiplies. Each becomes the same host instruction with other register numbers, which
 // gets the flags right for nothing.
 #include "cpu/arm_emitters.h"
+#include "cpu/immediate_pool.h"
 #include "cpu/stubs.h"
 
 namespace {
 
 Operand second_operand(Block& block, ArmInsn insn)
 {
-    if (insn.has_immediate())
+    if (insn.has_immediate()) {
+        if (block.is_rewritten() && has_pooled_immediate(insn))
+            return block.pooled_immediate(R0, pooled_value(insn));
         return insn.immediate();
+    }
     if (!insn.shifts_by_register())
         return {block.source(insn.rm(), R0, insn.pc()), insn.shift(), insn.shift_amount()};
     const HostReg amount = block.source(insn.rs(), LR);

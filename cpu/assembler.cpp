@@ -3,6 +3,7 @@
 #include "cpu/code_cache.h"
 
 #include <bit>
+#include <cstdint>
 
 SplitConstant split_arm_immediate(u32 value)
 {
@@ -34,6 +35,14 @@ void Assembler::load_constant(HostReg d, u32 value)
         alu(op, d, d, chunk);
         op = AluOp::Orr;
     }
+}
+
+void Assembler::load_word_at(HostReg d, const u32* word)
+{
+    constexpr u32 LOAD_OFFSET = 0xFFF;
+    const u32 address = uintptr_t(word);
+    load_constant(d, address & ~LOAD_OFFSET);
+    ldr(d, d, address & LOAD_OFFSET);
 }
 
 void Assembler::b(Stub stub)

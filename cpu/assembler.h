@@ -100,6 +100,8 @@ public:
     void orr(HostReg d, HostReg n, Operand operand) { alu(AluOp::Orr, d, n, operand); }
     void mov(HostReg d, Operand operand) { alu(AluOp::Mov, d, R0, operand); }
     void load_constant(HostReg d, u32 value);
+    // Loads a word of the host's memory, whose address the code holds.
+    void load_word_at(HostReg d, const u32* word);
 
     void multiply(MultiplyMode mode, HostReg d, HostReg m, HostReg s, HostReg addend = R0);
     void multiply_long(MultiplyMode mode, HostReg low, HostReg high, HostReg m, HostReg s);

@@ -8,6 +8,7 @@
 #include "cpu/block_index.h"
 #include "cpu/code_cache.h"
 #include "cpu/guest_state.h"
+#include "cpu/immediate_pool.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
 #include "cpu/thumb_insn.h"
@@ -126,18 +127,18 @@ Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* lim
 {
 }
 
-// Also finds the instructions after whose accesses N and Z are free. Code that the game writes anew has none:
-// it stays compact, since the host has to translate it again each time.
+// Also finds the instructions after whose accesses N and Z are free, and whether the game has written over
+// the code before.
 std::span<InsnRecord> Block::scan()
 {
     insns = scan_block(start, max_instructions);
-    const bool is_compact = cache_kind_of(start.address) == CACHE_RAM && is_rewritten_ram_code(start.address);
+    rewritten = cache_kind_of(start.address) == CACHE_RAM && is_rewritten_ram_code(start.address);
     // Whatever comes after the block may read the flags.
     bool nz_live = true;
     for (InsnRecord& insn : std::views::reverse(insns)) {
         const NzUse use = start.set == InstructionSet::Arm ? nz_use(ArmInsn{insn.address, insn.word})
                                                            : nz_use(ThumbInsn{insn.address, insn.word});
-        insn.nz_free = !nz_live && !use.reads && !is_compact;
+        insn.nz_free = !nz_live && !use.reads;
         nz_live = use.reads || (nz_live && !use.sets);
     }
     work_owed += insns.size() * WORK_PER_TRANSLATED_INSTRUCTION;
@@ -229,6 +230,18 @@ void Block::compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags
     code.alu(op, d, n, operand, flags);
     if (!is_test(op))
         write_guest(guest, d);
+}
+
+Operand Block::pooled_immediate(HostReg scratch, u32 value)
+{
+    u32* const slot = take_pool_slot();
+    if (!slot) {
+        pool_is_full = true; // the translation is given up, as when the cache is full
+        return scratch;
+    }
+    *slot = value;
+    code.load_word_at(scratch, slot);
+    return scratch;
 }
 
 void Block::call_with_word(Stub stub, u32 word)

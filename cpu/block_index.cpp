@@ -1,6 +1,7 @@
 #include "cpu/block_index.h"
 
 #include "core/memory.h"
+#include "cpu/immediate_pool.h"
 
 #include <algorithm>
 #include <bitset>
@@ -62,9 +63,14 @@ struct NumberedBlock {
     u32 start;
     u32 bytes;
     InstructionSet set;
-    u16 previous_tag; // names the block of the other instruction set, if one starts at the same address
-    bool forgotten;
-    bool linked; // a branch of translated code leads to it
+    u16 previous_tag =
+        TAG_NO_CODE; // names the block of the other instruction set, if one starts at the same address
+    bool forgotten = false;
+    bool linked = false; // a branch of translated code leads to it
+    bool kept = false;   // forgotten, but kept for its shape (code written anew)
+    u32 first_slot = 0;  // in the immediate pool
+    u32 first_shape_word = 0;
+    u32 shape_words = 0; // none if it cannot be kept
 };
 
 NumberedBlock ram_block_table[TAG_INSIDE_BLOCK];
@@ -121,12 +127,17 @@ void chain_block(u32 number, NumberedBlock& block, u32 address)
     tag = number;
 }
 
-void add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code)
+NumberedBlock& add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code, u32 first_slot)
 {
     const u32 number = next_block_number(kind)++;
     NumberedBlock& block = block_table(kind)[number];
-    block = {code, start.address, end - start.address, start.set, TAG_NO_CODE, false, false};
+    block = {.code = code,
+             .start = start.address,
+             .bytes = end - start.address,
+             .set = start.set,
+             .first_slot = first_slot};
     chain_block(number, block, start.address);
+    return block;
 }
 
 // Work RAM. Its blocks are found by the tags of the halfwords that they hold, which are the same in every
@@ -244,7 +255,146 @@ void retag(u32 start, u32 end, std::span<const PlacedBlock> blocks)
     }
 }
 
+// Routines written anew. A mixer may write the loop of each voice in turn in one place, in a few shapes that
+// differ only in their pooled immediates. The translation of a shape that recurs there is kept while other
+// code is in its place, and runs again once the code has that shape again. Keeping nothing else leaves the
+// space of a routine that never repeats to the next one.
+
+constexpr u32 KEPT_BLOCKS = 64;
+constexpr u32 KEPT_AT_ONE_ADDRESS = 8;
+constexpr u32 SHAPES_REMEMBERED = 64;
+
+struct SeenShape {
+    u32 start;
+    u32 hash;
+
+    bool operator==(const SeenShape&) const = default;
+};
+
+// The shapes of the last translations of rewritten code to be forgotten, in a ring.
+SeenShape seen_shapes[SHAPES_REMEMBERED];
+u32 next_seen_shape;
+
+// The shapes of the blocks that may be kept, a word an instruction, in the order of the blocks.
+constexpr u32 SHAPE_STORE_WORDS = 64 * KB;
+u32 shape_store[SHAPE_STORE_WORDS];
+u32 shape_store_used;
+
+// The numbers of the blocks kept for their shapes.
+u32 kept_shapes[KEPT_BLOCKS];
+u32 kept_shape_count;
+
+std::span<u32> shape_of(const NumberedBlock& block)
+{
+    return std::span(shape_store).subspan(block.first_shape_word, block.shape_words);
+}
+
+// The guest code now at the block's place, an instruction at a time. A block never runs past a mirror's end.
+class CodeUnits {
+public:
+    explicit CodeUnits(const NumberedBlock& block) : code(work_ram_byte(block.start)), set(block.set) {}
+
+    u32 operator[](u32 index) const
+    {
+        return set == InstructionSet::Arm ? word_at(code + 4 * index) : halfword_at(code + 2 * index);
+    }
+
+private:
+    const u8* code;
+    InstructionSet set;
+};
+
+void store_shape(NumberedBlock& block)
+{
+    const u32 words = block.bytes / instruction_size(block.set);
+    if (words > SHAPE_STORE_WORDS - shape_store_used)
+        return;
+    block.first_shape_word = shape_store_used;
+    block.shape_words = words;
+    shape_store_used += words;
+    const CodeUnits units(block);
+    for (u32 index = 0; index < words; ++index)
+        shape_store[block.first_shape_word + index] = code_shape(block.set, units[index]);
+}
+
+u32 shape_hash(const NumberedBlock& block)
+{
+    constexpr u32 FNV_PRIME = 0x01000193;
+    u32 hash = 0x811C9DC5 ^ block.start;
+    for (const u32 unit : shape_of(block))
+        hash = (hash ^ unit) * FNV_PRIME;
+    return hash;
+}
+
+bool has_shape_now(const NumberedBlock& block)
+{
+    const std::span<const u32> shape = shape_of(block);
+    const CodeUnits units(block);
+    for (u32 index = 0; index < shape.size(); ++index) {
+        // Most units are as they were, and the others may differ in a pooled immediate alone.
+        const u32 unit = units[index];
+        if (unit != shape[index] && code_shape(block.set, unit) != shape[index])
+            return false;
+    }
+    return true;
+}
+
+// Puts the immediates of the code now at the block's place where its translation loads them, in the order of
+// the instructions, as the translation took the places.
+void pool_immediates(const NumberedBlock& block)
+{
+    const CodeUnits units(block);
+    u32 slot = 0;
+    for (u32 index = 0; index < block.shape_words; ++index) {
+        const ArmInsn insn{block.start + 4 * index, units[index]};
+        if (has_pooled_immediate(insn))
+            pool_slot(block.first_slot, slot++) = pooled_value(insn);
+    }
+}
+
+// A block that has just been forgotten is kept if a translation of its shape was forgotten there before.
+void keep_if_recurring(u32 number)
+{
+    NumberedBlock& block = ram_block_table[number];
+    if (block.shape_words == 0 || block.linked)
+        return;
+    const SeenShape seen{block.start, shape_hash(block)};
+    if (std::ranges::find(seen_shapes, seen) == std::end(seen_shapes)) {
+        seen_shapes[next_seen_shape] = seen;
+        next_seen_shape = (next_seen_shape + 1) % SHAPES_REMEMBERED;
+        return;
+    }
+
+    // A shape beyond these is translated afresh each time, in the space of the last.
+    const auto here = [&](u32 other) { return ram_block_table[other].start == block.start; };
+    if (kept_shape_count == KEPT_BLOCKS ||
+        std::ranges::count_if(std::span(kept_shapes, kept_shape_count), here) == KEPT_AT_ONE_ADDRESS)
+        return;
+    kept_shapes[kept_shape_count++] = number;
+    block.kept = true;
+}
+
 } // namespace
+
+const u32* revive_block(CodeAddress start)
+{
+    for (u32 index = 0; index < kept_shape_count; ++index) {
+        const u32 number = kept_shapes[index];
+        NumberedBlock& block = ram_block_table[number];
+        if (block.start != start.address || block.set != start.set || !has_shape_now(block))
+            continue;
+
+        kept_shapes[index] = kept_shapes[--kept_shape_count];
+        block.kept = false;
+        block.forgotten = false;
+        chain_block(number, block, block.start);
+        tag_ram_code(block.start, block.start + block.bytes);
+        if (block.set == InstructionSet::Arm)
+            pool_immediates(block);
+        return block.code;
+    }
+    return nullptr;
+}
 
 const u32* find_block(CodeAddress start)
 {
@@ -273,13 +423,13 @@ bool index_is_full(CacheKind kind)
     return kind != CACHE_ROM && next_block_number(kind) == block_table(kind).size();
 }
 
-void add_block(CodeAddress start, u32 end, u32* code)
+void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot, bool may_be_kept)
 {
     const CacheKind kind = cache_kind_of(start.address);
     if (kind == CACHE_ROM)
         add_rom_block(start, code);
-    else
-        add_numbered_block(start, end, kind, code);
+    else if (NumberedBlock& block = add_numbered_block(start, end, kind, code, first_slot); may_be_kept)
+        store_shape(block);
 
     if (kind == CACHE_RAM)
         tag_ram_code(start.address, end);
@@ -299,6 +449,7 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
         if (forgotten == MAX_BLOCKS_OVER_A_STORE)
             return void(overflowed = true);
         block.forgotten = true;
+        keep_if_recurring(placed.number);
         forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code, block.linked};
         for (u32 piece = rewrite_piece(placed.start); piece <= rewrite_piece(placed.end() - 1); ++piece)
             rewritten_pieces.set(piece);
@@ -326,9 +477,12 @@ u32* drop_forgotten_tail()
     u32* freed = nullptr;
     while (ram_next_block > FIRST_BLOCK_NUMBER) {
         const NumberedBlock& block = ram_block_table[ram_next_block - 1];
-        if (!block.forgotten || block.linked)
+        if (!block.forgotten || block.linked || block.kept)
             break;
         freed = block.code;
+        release_pool_slots(block.first_slot);
+        if (block.shape_words != 0)
+            shape_store_used = block.first_shape_word;
         --ram_next_block;
     }
     return freed;
@@ -358,6 +512,10 @@ void forget_blocks(CacheKind kind)
         bounds.clear_tags();
     longest_ram_block = 0;
     rewritten_pieces.reset();
+    release_pool_slots(0);
+    shape_store_used = 0;
+    kept_shape_count = 0;
+    std::ranges::fill(seen_shapes, SeenShape{});
 }
 
 bool is_rewritten_ram_code(u32 address)

@@ -16,8 +16,18 @@ u32 block_header_words(CacheKind kind);
 bool index_is_full(CacheKind kind);
 
 // Records the translation of the guest code from `start` up to `end`. In work RAM all of it is tagged, so
-// that stores notice when they overwrite it.
-void add_block(CodeAddress start, u32 end, u32* code);
+// that stores notice when they overwrite it. The translation of code that the game has written over before
+// says where its immediates begin in the pool, and whether it may be kept for its shape while other code is
+// in its place.
+void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot = 0, bool may_be_kept = false);
+
+// The most instructions of a block that is kept for its shape. It must also load no constants from the guest
+// code, which its shape does not hold.
+constexpr u32 MAX_KEPT_INSTRUCTIONS = 256;
+
+// The translation kept for the code that now starts there, if that code has its shape: it is known again,
+// with the code's immediates in its pool places. Null where there is none.
+const u32* revive_block(CodeAddress start);
 
 void forget_blocks(CacheKind kind);
 

@@ -9,6 +9,7 @@
 #include "cpu/block_index.h"
 #include "cpu/code_cache.h"
 #include "cpu/guest_state.h"
+#include "cpu/immediate_pool.h"
 #include "cpu/translators.h"
 
 #include <cstdio>
@@ -45,15 +46,20 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
         return nullptr;
 
     u32* const entry = cache.cursor + block_header_words(kind);
+    const u32 first_slot = pool_mark();
     Block block(start, max_instructions, entry, cache.limit());
-    if (!(start.set == InstructionSet::Arm ? translate_arm_block(block) : translate_thumb_block(block)))
+    if (!(start.set == InstructionSet::Arm ? translate_arm_block(block) : translate_thumb_block(block))) {
+        release_pool_slots(first_slot);
         return nullptr;
+    }
 
     cache.cursor = block.code.here();
     Translated& counts = translated[u32(start.set)];
     counts.instructions += block.instruction_count();
     counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
-    add_block(start, block.held_end(), entry);
+    const bool may_be_kept =
+        block.is_rewritten() && !block.holds_literals() && block.instruction_count() <= MAX_KEPT_INSTRUCTIONS;
+    add_block(start, block.held_end(), entry, first_slot, may_be_kept);
     link_inside(block, kind);
     return entry;
 }
@@ -121,6 +127,8 @@ const u32* lookup_block(CodeAddress target)
     }
 
     const u32* code = find_block(start);
+    if (!code && kind == CACHE_RAM && is_rewritten_ram_code(start.address))
+        code = revive_block(start);
     if (!code)
         code = translate_and_link(start, kind);
     code_was_flushed = false;

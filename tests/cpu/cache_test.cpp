@@ -277,7 +277,8 @@ TEST_F(Caches, ARoutineRewrittenBeforeEachCallTakesTheSameSpaceEachTime)
         EXPECT_EQ(r(0), rounds / 2 * 17 + rounds % 2 * 16);
         return code_cache(CACHE_RAM).cursor - code_cache(CACHE_RAM).words.data();
     };
-    EXPECT_EQ(space_after(51), space_after(1));
+    // From the second call on, the routine's immediate comes from the pool.
+    EXPECT_EQ(space_after(51), space_after(2));
 }
 
 TEST_F(Caches, AConditionalCallIntoEmptyWorkRamTranslatesNothingThere)

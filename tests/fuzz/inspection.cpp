@@ -6,6 +6,7 @@
 #include "cpu/block_index.h"
 #include "cpu/cache_flush.h"
 #include "cpu/code_cache.h"
+#include "cpu/immediate_pool.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
 
@@ -81,6 +82,31 @@ bool is_safe(ArmInsn insn, const CodeCache& cache)
     }
 }
 
+// Code written anew loads its immediates from the pool, whose address it first builds in r0 with MOV and ORR.
+class PoolAddress {
+public:
+    // Follows the value of r0 over one more word, and returns whether that word loads from the pool.
+    bool loads_from_pool(ArmInsn insn)
+    {
+        constexpr u32 OPERATION = 0xFFFFF000;
+        constexpr u32 MOV_R0 = 0xE3A00000;
+        constexpr u32 ORR_R0_R0 = 0xE3800000;
+        constexpr u32 LDR_R0_R0 = 0xE5900000;
+        const u32 operation = insn.word & OPERATION;
+        const bool loads = operation == LDR_R0_R0 && known && is_pool_slot(value + insn.offset12());
+        if (operation == MOV_R0)
+            value = pooled_value(insn);
+        else if (operation == ORR_R0_R0)
+            value |= pooled_value(insn);
+        known = operation == MOV_R0 || (operation == ORR_R0_R0 && known);
+        return loads;
+    }
+
+private:
+    bool known = false;
+    u32 value = 0;
+};
+
 bool has_data_word(ArmInsn insn)
 {
     return insn.form() == ArmForm::Branch &&
@@ -99,8 +125,10 @@ void inspect_cache(CacheKind kind)
     const CodeCache& cache = code_cache(kind);
     ASSERT_LE(cache.cursor, cache.words.data() + cache.words.size());
 
+    PoolAddress pool_address;
     for (const u32* word = cache.words.data(); word < cache.cursor;) {
         const ArmInsn insn{uintptr_t(running_copy(word)), *running_copy(word)};
+        const bool loads_from_pool = pool_address.loads_from_pool(insn);
         if (kind == CACHE_ROM && is_block_header(word)) {
             word += block_header_words(kind);
         } else if (kind == CACHE_RAM && is_forgotten_ram_code(word)) {
@@ -113,7 +141,7 @@ void inspect_cache(CacheKind kind)
                     FAIL() << "unsafe word " << std::hex << *word << " after a budget test in cache " << kind;
             }
             ++word;
-        } else if (is_safe(insn, cache)) {
+        } else if (loads_from_pool || is_safe(insn, cache)) {
             word += has_data_word(insn) ? 2 : 1;
         } else {
             FAIL() << "unsafe word " << std::hex << insn.word << " in translation cache " << kind;

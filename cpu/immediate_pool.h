@@ -1,0 +1,48 @@
+// The immediates of ARM code that the game writes anew. A routine that a mixer writes before each call, with
+// the volume and step of a voice in its instructions, differs from call to call only there. Its translation
+// loads such immediates from this pool, off the pages of host code, so that it stays the same host code: an
+// emulated host need not translate it again, and a translation kept from an earlier call can run the new
+// values once they are put here.
+#pragma once
+
+#include "cpu/arm_insn.h"
+
+#include <bit>
+#include <cstdint>
+
+// Whether translated code of this kind loads the instruction's immediate from the pool. The flags must not
+// depend on it beyond the arithmetic that a register operand gets too, nor the flow.
+[[gnu::always_inline]] inline bool has_pooled_immediate(ArmInsn insn)
+{
+    const AluOp op = insn.alu_op();
+    const bool carry_from_immediate =
+        insn.flags() == Flags::Set &&
+        (op <= AluOp::Eor || (op >= AluOp::Tst && op <= AluOp::Teq) || op >= AluOp::Orr);
+    return insn.form() == ArmForm::DataProcessing && insn.has_immediate() && insn.rd() != GUEST_PC &&
+           !carry_from_immediate;
+}
+
+inline u32 pooled_value(ArmInsn insn)
+{
+    const Immediate immediate = insn.immediate();
+    return std::rotr(immediate.value, int(immediate.rotation));
+}
+
+// A translated word with its pooled immediate left out: two translations of the same shape differ only in
+// what they load from the pool.
+[[gnu::always_inline]] inline u32 code_shape(InstructionSet set, u32 word)
+{
+    return set == InstructionSet::Arm && has_pooled_immediate({0, word}) ? word & ~0xFFFu : word;
+}
+
+// A place for one more immediate, or null when the pool is full. The places are handed out in order.
+u32* take_pool_slot();
+
+// How many places are in use. Giving back all from `mark` on lets them be taken again.
+u32 pool_mark();
+void release_pool_slots(u32 mark);
+
+// The place at `mark` plus `index`.
+u32& pool_slot(u32 mark, u32 index);
+
+bool is_pool_slot(uintptr_t address);
