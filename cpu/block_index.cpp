@@ -198,11 +198,16 @@ u32 rewrite_piece(u32 address)
 // for the blocks that hold an address.
 void tag_ram_code(u32 start, u32 end)
 {
-    for (u32 address = start; address != end; address += 2) {
-        aliased_u16& tag = tag_of(address);
-        if (tag == TAG_NO_CODE)
-            tag = TAG_INSIDE_BLOCK;
-        ram_code_bounds[region_of(address) - REGION_EWRAM].include_halfword(address);
+    CodeBounds& bounds = ram_code_bounds[region_of(start) - REGION_EWRAM];
+    bounds.include_halfword(start);
+    bounds.include_halfword(end - 2);
+    for (u32 address = start; address != end;) {
+        // The tags of a page lie together, beside it.
+        const u32 page_end = std::min(end, address - page_offset(address) + GUEST_PAGE_SIZE);
+        for (aliased_u16* tag = &tag_of(address); address != page_end; address += 2, ++tag) {
+            if (*tag == TAG_NO_CODE)
+                *tag = TAG_INSIDE_BLOCK;
+        }
     }
     longest_ram_block = std::max(longest_ram_block, end - start);
 }

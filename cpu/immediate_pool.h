@@ -14,6 +14,10 @@
 // depend on it beyond the arithmetic that a register operand gets too, nor the flow.
 [[gnu::always_inline]] inline bool has_pooled_immediate(ArmInsn insn)
 {
+    // Most instructions are ruled out by their class alone: this is asked of every word of a shape.
+    constexpr u32 IMMEDIATE_CLASS = 0x0E000000, DATA_PROCESSING_IMMEDIATE = 0x02000000;
+    if ((insn.word & IMMEDIATE_CLASS) != DATA_PROCESSING_IMMEDIATE)
+        return false;
     const AluOp op = insn.alu_op();
     const bool carry_from_immediate =
         insn.flags() == Flags::Set &&
