@@ -49,4 +49,5 @@ void release_pool_slots(u32 mark);
 // The place at `mark` plus `index`.
 u32& pool_slot(u32 mark, u32 index);
 
+// Whether a load from `address` is one of the pool's.
 bool is_pool_slot(uintptr_t address);
