@@ -232,16 +232,21 @@ void Block::compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags
         write_guest(guest, d);
 }
 
-Operand Block::pooled_immediate(HostReg scratch, u32 value)
+Operand Block::pooled_immediate(HostReg scratch, u32 value, Immediate immediate)
 {
     u32* const slot = take_pool_slot();
     if (!slot) {
-        pool_is_full = true; // the translation is given up, as when the cache is full
-        return scratch;
+        holds_immediates = true;
+        return immediate;
     }
     *slot = value;
     code.load_word_at(scratch, slot);
     return scratch;
+}
+
+bool Block::may_be_kept() const
+{
+    return rewritten && literal_end == 0 && !holds_immediates && insns.size() <= MAX_KEPT_INSTRUCTIONS;
 }
 
 void Block::call_with_word(Stub stub, u32 word)

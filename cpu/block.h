@@ -35,13 +35,12 @@ public:
     // The steps of a translation, in order.
     std::span<InsnRecord> scan();
     void begin_instruction(InsnRecord& insn);
-    bool is_past_limit() const { return code.here() > limit || pool_is_full; }
+    bool is_past_limit() const { return code.here() > limit; }
     void close();
 
     u32 end_address() const { return insns.back().address + instruction_size(start.set); }
     // The guest code's end, or beyond it the end of the last word that the block took as a constant.
     u32 held_end() const { return std::max(end_address(), literal_end); }
-    bool holds_literals() const { return literal_end != 0; }
     u32 instruction_count() const { return insns.size(); }
     std::span<const BranchPatch> branches() const { return {branch_patch.data(), branch_count}; }
 
@@ -60,8 +59,12 @@ public:
 
     // Code that the game has written over before is likely to be written again, with other immediates.
     bool is_rewritten() const { return rewritten; }
-    // Loads into `scratch` an immediate that code written anew keeps in the pool (cpu/immediate_pool.h).
-    Operand pooled_immediate(HostReg scratch, u32 value);
+    // Loads into `scratch` an immediate that code written anew keeps in the pool (cpu/immediate_pool.h). When
+    // the pool is full the operand is `immediate` itself, and the block cannot be kept for its shape.
+    Operand pooled_immediate(HostReg scratch, u32 value, Immediate immediate);
+    // Whether the translation may be kept for its shape, once the game has written other code in its place.
+    // Its shape holds neither its literal pool nor the immediates of its code.
+    bool may_be_kept() const;
 
     // Computes into a guest register, through r0 when it has no host register. A test only sets the flags.
     void compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags);
@@ -116,7 +119,7 @@ private:
     bool nz_free = false; // of the current instruction
     u32 literal_end = 0;
     bool rewritten = false;
-    bool pool_is_full = false;
+    bool holds_immediates = false;
     bool falls_through = true;
     u32 pending_cycles = 0;
     u32* skip_branch = nullptr;

@@ -21,8 +21,7 @@ bool index_is_full(CacheKind kind);
 // in its place.
 void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot = 0, bool may_be_kept = false);
 
-// The most instructions of a block that is kept for its shape. It must also load no constants from the guest
-// code, which its shape does not hold.
+// The most instructions of a block that is kept for its shape.
 constexpr u32 MAX_KEPT_INSTRUCTIONS = 256;
 
 // The translation kept for the code that now starts there, if that code has its shape: it is known again,

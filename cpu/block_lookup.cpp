@@ -57,9 +57,7 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
     Translated& counts = translated[u32(start.set)];
     counts.instructions += block.instruction_count();
     counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
-    const bool may_be_kept =
-        block.is_rewritten() && !block.holds_literals() && block.instruction_count() <= MAX_KEPT_INSTRUCTIONS;
-    add_block(start, block.held_end(), entry, first_slot, may_be_kept);
+    add_block(start, block.held_end(), entry, first_slot, block.may_be_kept());
     link_inside(block, kind);
     return entry;
 }
