@@ -10,7 +10,7 @@ Operand second_operand(Block& block, ArmInsn insn)
 {
     if (insn.has_immediate()) {
         if (block.is_rewritten() && has_pooled_immediate(insn))
-            return block.pooled_immediate(R0, pooled_value(insn), insn.immediate());
+            return block.pooled_immediate(R0, insn.immediate());
         return insn.immediate();
     }
     if (!insn.shifts_by_register())

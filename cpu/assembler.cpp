@@ -17,7 +17,7 @@ SplitConstant split_arm_immediate(u32 value)
         // A chunk that starts above bit 24 wraps round, and may have room there for the lowest chunk.
         if (position > 24 && split.count >= 2) {
             Immediate& lowest = split.chunks[0];
-            const u32 low_bits = std::rotr(lowest.value, lowest.rotation);
+            const u32 low_bits = lowest.word();
             if (low_bits < (1u << (position - 24)) - 1) {
                 lowest = {chunk | low_bits << (32 - position), 32 - position};
                 break;

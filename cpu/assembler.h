@@ -4,6 +4,7 @@
 #include "core/types.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 // R3 to R8 hold guest registers and IP the cycle counter. R9 keeps its value across stub calls; the others
@@ -36,6 +37,9 @@ constexpr Condition opposite(Condition condition)
 struct Immediate {
     u32 value = 0;
     u32 rotation = 0;
+
+    // The word that it stands for.
+    constexpr u32 word() const { return std::rotr(value, int(rotation)); }
 };
 
 constexpr Immediate words(u32 count)

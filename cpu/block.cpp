@@ -232,14 +232,14 @@ void Block::compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags
         write_guest(guest, d);
 }
 
-Operand Block::pooled_immediate(HostReg scratch, u32 value, Immediate immediate)
+Operand Block::pooled_immediate(HostReg scratch, Immediate immediate)
 {
     u32* const slot = take_pool_slot();
     if (!slot) {
         holds_immediates = true;
         return immediate;
     }
-    *slot = value;
+    *slot = immediate.word();
     code.load_word_at(scratch, slot);
     return scratch;
 }

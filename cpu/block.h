@@ -61,7 +61,7 @@ public:
     bool is_rewritten() const { return rewritten; }
     // Loads into `scratch` an immediate that code written anew keeps in the pool (cpu/immediate_pool.h). When
     // the pool is full the operand is `immediate` itself, and the block cannot be kept for its shape.
-    Operand pooled_immediate(HostReg scratch, u32 value, Immediate immediate);
+    Operand pooled_immediate(HostReg scratch, Immediate immediate);
     // Whether the translation may be kept for its shape, once the game has written other code in its place.
     // Its shape holds neither its literal pool nor the immediates of its code.
     bool may_be_kept() const;

@@ -63,8 +63,8 @@ struct NumberedBlock {
     u32 start;
     u32 bytes;
     InstructionSet set;
-    u16 previous_tag =
-        TAG_NO_CODE; // names the block of the other instruction set, if one starts at the same address
+    // Names the block of the other instruction set, if one starts at the same address.
+    u16 previous_tag = TAG_NO_CODE;
     bool forgotten = false;
     bool linked = false; // a branch of translated code leads to it
     bool kept = false;   // forgotten, but kept for its shape (code written anew)
@@ -353,7 +353,7 @@ void pool_immediates(const NumberedBlock& block)
     for (u32 index = 0; index < block.shape_words; ++index) {
         const ArmInsn insn{block.start + 4 * index, units[index]};
         if (has_pooled_immediate(insn))
-            pool_slot(block.first_slot, slot++) = pooled_value(insn);
+            pool_slot(block.first_slot, slot++) = insn.immediate().word();
     }
 }
 

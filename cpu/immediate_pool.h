@@ -7,7 +7,6 @@
 
 #include "cpu/arm_insn.h"
 
-#include <bit>
 #include <cstdint>
 
 // Whether translated code of this kind loads the instruction's immediate from the pool. The flags must not
@@ -22,14 +21,7 @@
     const bool carry_from_immediate =
         insn.flags() == Flags::Set &&
         (op <= AluOp::Eor || (op >= AluOp::Tst && op <= AluOp::Teq) || op >= AluOp::Orr);
-    return insn.form() == ArmForm::DataProcessing && insn.has_immediate() && insn.rd() != GUEST_PC &&
-           !carry_from_immediate;
-}
-
-inline u32 pooled_value(ArmInsn insn)
-{
-    const Immediate immediate = insn.immediate();
-    return std::rotr(immediate.value, int(immediate.rotation));
+    return insn.form() == ArmForm::DataProcessing && insn.rd() != GUEST_PC && !carry_from_immediate;
 }
 
 // A translated word with its pooled immediate left out: two translations of the same shape differ only in

@@ -95,9 +95,9 @@ public:
         const u32 operation = insn.word & OPERATION;
         const bool loads = operation == LDR_R0_R0 && known && is_pool_slot(value + insn.offset12());
         if (operation == MOV_R0)
-            value = pooled_value(insn);
+            value = insn.immediate().word();
         else if (operation == ORR_R0_R0)
-            value |= pooled_value(insn);
+            value |= insn.immediate().word();
         known = operation == MOV_R0 || (operation == ORR_R0_R0 && known);
         return loads;
     }
