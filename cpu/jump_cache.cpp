@@ -41,7 +41,7 @@ u32 key_of(CodeAddress target)
 void remember_jump(CodeAddress target, const u32* code)
 {
     const u32 key = key_of(target);
-    JumpCacheEntry& entry = jump_cache[bits(key, 1, JUMP_CACHE_BITS)];
+    JumpCacheEntry& entry = jump_cache[bits(key ^ key >> JUMP_CACHE_FOLD, 1, JUMP_CACHE_BITS)];
     if (entry.key == NO_KEY)
         used_entries[used_count++] = &entry;
     entry = {key, code, read_page_map[0]};

@@ -5,7 +5,8 @@
 // has none, when the cycle budget is spent, or when fp is not 0.
 .macro JUMP_THROUGH_CACHE
     ADDRESS_OF r10, jump_cache
-    ubfx    r2, r1, #1, #JUMP_CACHE_BITS
+    eor     r2, r1, r1, lsr #JUMP_CACHE_FOLD
+    ubfx    r2, r2, #1, #JUMP_CACHE_BITS
     add     r2, r10, r2, lsl #JUMP_ENTRY_SHIFT
     ldr     r10, [r2, #JUMP_ENTRY_KEY]
     eor     r1, r1, r10

@@ -16,8 +16,10 @@
 #define STUB_TAG_DISTANCE 0x8000
 #define STUB_ALERT_CODE_WRITTEN 2
 
-// The jump cache is indexed by the bits of a key from bit 1 up.
-#define JUMP_CACHE_BITS 12
+// The jump cache is indexed by the bits of a key from bit 1 up, with the bits above them folded in, so that
+// the whole of internal work RAM, and 32 KB of any other memory, has entries of its own.
+#define JUMP_CACHE_BITS 14
+#define JUMP_CACHE_FOLD JUMP_CACHE_BITS
 #define JUMP_ENTRY_SHIFT 4
 #define JUMP_ENTRY_KEY 0
 #define JUMP_ENTRY_CODE 4
