@@ -77,7 +77,7 @@ void flush_cache(CacheKind kind)
 // there is none, the entry is left alone: code that has run is expensive to write over on an emulated host.
 void redirect_entry(const ForgottenBlock& block)
 {
-    forget_jumps_to(running_copy(block.code));
+    forget_jumps_to(block.start, running_copy(block.code));
     if (!block.linked)
         return;
     Assembler entry(block.code);

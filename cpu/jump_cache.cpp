@@ -23,12 +23,15 @@ JumpCacheEntry jump_cache[JUMP_CACHE_ENTRIES];
 namespace {
 
 constexpr u32 NO_KEY = 0;
+// A key has bit 0 or bit 1 set, so this one matches no jump. Its entry stays on the list of those in use.
+constexpr u32 FORGOTTEN_KEY = 4;
 
 // A game that rewrites its code flushes often, so only the entries in use are cleared.
 JumpCacheEntry* used_entries[JUMP_CACHE_ENTRIES];
 u32 used_count;
 
-// The low bits tell the instruction sets apart, and keep every key different from NO_KEY.
+// The low bits tell the instruction sets apart, and keep every key different from NO_KEY. Every address
+// that a lookup aligns to the same block has the same key.
 u32 key_of(CodeAddress target)
 {
     if (target.set == InstructionSet::Thumb)
@@ -36,12 +39,17 @@ u32 key_of(CodeAddress target)
     return (target.address & ~JUMP_KEY_THUMB) | JUMP_KEY_ARM;
 }
 
+JumpCacheEntry& entry_of(u32 key)
+{
+    return jump_cache[bits(key ^ key >> JUMP_CACHE_FOLD, 1, JUMP_CACHE_BITS)];
+}
+
 } // namespace
 
 void remember_jump(CodeAddress target, const u32* code)
 {
     const u32 key = key_of(target);
-    JumpCacheEntry& entry = jump_cache[bits(key ^ key >> JUMP_CACHE_FOLD, 1, JUMP_CACHE_BITS)];
+    JumpCacheEntry& entry = entry_of(key);
     if (entry.key == NO_KEY)
         used_entries[used_count++] = &entry;
     entry = {key, code, read_page_map[0]};
@@ -54,15 +62,10 @@ void forget_jumps()
     used_count = 0;
 }
 
-void forget_jumps_to(const u32* code)
+void forget_jumps_to(CodeAddress start, const u32* code)
 {
-    for (u32 index = 0; index < used_count;) {
-        JumpCacheEntry& entry = *used_entries[index];
-        if (entry.code == code) {
-            entry.key = NO_KEY;
-            used_entries[index] = used_entries[--used_count];
-        } else {
-            ++index;
-        }
-    }
+    const u32 key = key_of(start);
+    JumpCacheEntry& entry = entry_of(key);
+    if (entry.key == key && entry.code == code)
+        entry.key = FORGOTTEN_KEY;
 }

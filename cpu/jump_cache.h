@@ -9,5 +9,5 @@ void remember_jump(CodeAddress target, const u32* code);
 
 void forget_jumps();
 
-// Forgets the jumps to this code.
-void forget_jumps_to(const u32* code);
+// Forgets the jump to this code, the block that starts at `start`.
+void forget_jumps_to(CodeAddress start, const u32* code);
