@@ -16,8 +16,8 @@
 #define STUB_TAG_DISTANCE 0x8000
 #define STUB_ALERT_CODE_WRITTEN 2
 
-// The jump cache is indexed by the bits of a key from bit 1 up, with the bits above them folded in, so that
-// the whole of internal work RAM, and 32 KB of any other memory, has entries of its own.
+// The jump cache is indexed by the bits of a key from bit 1 up, with the bits above them folded in: no two
+// halfwords of internal work RAM share an entry, and nor do those 32 KB apart in external work RAM.
 #define JUMP_CACHE_BITS 14
 #define JUMP_CACHE_FOLD JUMP_CACHE_BITS
 #define JUMP_ENTRY_SHIFT 4
