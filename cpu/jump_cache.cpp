@@ -26,7 +26,7 @@ constexpr u32 NO_KEY = 0;
 // A key has bit 0 or bit 1 set, so this one matches no jump. Its entry stays on the list of those in use.
 constexpr u32 FORGOTTEN_KEY = 4;
 
-// A game that rewrites its code flushes often, so only the entries in use are cleared.
+// A flush clears only the entries in use, which in most games are few.
 JumpCacheEntry* used_entries[JUMP_CACHE_ENTRIES];
 u32 used_count;
 
