@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,30 +36,19 @@ std::string folder_of(const std::string& path)
     return slash == path.npos ? "./" : path.substr(0, slash + 1);
 }
 
-bool write_all(int descriptor, const u8* bytes, size_t size)
+bool write_all(int descriptor, const u8* bytes, size_t size, u64 offset)
 {
     while (size > 0) {
-        const ssize_t written = write(descriptor, bytes, size);
+        const ssize_t written = pwrite(descriptor, bytes, size, offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
             return false;
         bytes += written;
         size -= written;
+        offset += written;
     }
     return true;
-}
-
-// Leaves the reason for a failure in errno.
-bool write_new_file(const std::string& path, mode_t mode, const void* data, size_t size)
-{
-    unlink(path.c_str());
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (descriptor < 0)
-        return false;
-
-    const bool written = write_all(descriptor, static_cast<const u8*>(data), size) && fsync(descriptor) == 0;
-    return close(descriptor) == 0 && written;
 }
 
 // Makes a rename outlast a power cut. Not every file system can, and the file is whole either way.
@@ -71,6 +61,9 @@ void sync_folder(const std::string& folder)
     close(descriptor);
 }
 
+// Numbers the temporary files: while a file is made as it goes, others may be replaced beside it.
+u32 temporaries_made;
+
 } // namespace
 
 FileResult file_failure(const std::string& path, const char* reason)
@@ -80,28 +73,82 @@ FileResult file_failure(const std::string& path, const char* reason)
 
 FileResult file_replace(const std::string& path, const void* data, size_t size)
 {
-    const std::string target = follow_links(path);
+    FileReplacement file;
+    if (FileResult result = file.open(path); result.failed())
+        return result;
+    file.write(data, size);
+    return file.commit();
+}
+
+FileResult FileReplacement::open(const std::string& path)
+{
+    abandon();
+    failure = {};
+    length = 0;
+    this->path = path;
+    target = follow_links(path);
     mode_t mode = DEFFILEMODE;
 
     // A rename would also replace what could not be written to: a device, or a file that is read-only.
     struct stat old;
     if (stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode))
-            return not_a_file(path, old);
+            return failure = not_a_file(path, old);
         if (access(target.c_str(), W_OK) != 0)
-            return system_failure(path);
+            return failure = system_failure(path);
         mode = old.st_mode & ACCESSPERMS;
     }
 
-    const std::string folder = folder_of(target);
-    const std::string temporary = folder + ".kestrel-" + std::to_string(getpid()) + ".tmp";
-    if (!write_new_file(temporary, mode, data, size) || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const FileResult failure = system_failure(path);
-        unlink(temporary.c_str());
-        return failure;
+    temporary = folder_of(target) + ".kestrel-" + std::to_string(getpid()) + '-' +
+                std::to_string(temporaries_made++) + ".tmp";
+    unlink(temporary.c_str());
+    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor < 0)
+        fail();
+    return failure;
+}
+
+void FileReplacement::write(const void* data, size_t size)
+{
+    write_at(length, data, size);
+}
+
+void FileReplacement::write_at(u64 offset, const void* data, size_t size)
+{
+    if (!failure.failed() && !write_all(descriptor, static_cast<const u8*>(data), size, offset))
+        fail();
+    length = std::max(length, offset + size);
+}
+
+FileResult FileReplacement::commit()
+{
+    if (!failure.failed() && fsync(descriptor) != 0)
+        fail();
+    if (!failure.failed()) {
+        const int closing = std::exchange(descriptor, -1);
+        if (close(closing) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
+            fail();
     }
-    sync_folder(folder);
+    if (failure.failed())
+        return failure;
+    temporary.clear();
+    sync_folder(folder_of(target));
     return {};
+}
+
+void FileReplacement::fail()
+{
+    failure = system_failure(path);
+    abandon();
+}
+
+void FileReplacement::abandon()
+{
+    if (descriptor >= 0)
+        close(std::exchange(descriptor, -1));
+    if (!temporary.empty())
+        unlink(temporary.c_str());
+    temporary.clear();
 }
 
 InputFile& InputFile::operator=(InputFile&& other)

@@ -23,6 +23,38 @@ FileResult file_failure(const std::string& path, const char* reason);
 // Writes a temporary file beside `path`, syncs it and renames it. After a failure the old file is whole.
 FileResult file_replace(const std::string& path, const void* data, size_t size);
 
+// The same in pieces, for a file that is made as it goes. Until `commit` succeeds, and after any failure, the
+// old file is as it was; a replacement that ends uncommitted leaves nothing behind.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement() { abandon(); }
+
+    // Checks that `path` may be replaced, and makes the temporary file.
+    FileResult open(const std::string& path);
+
+    // These do nothing once a write has failed, and `commit` reports that failure.
+    void write(const void* data, size_t size); // at the end
+    void write_at(u64 offset, const void* data, size_t size);
+
+    FileResult commit();
+
+    // Removes the temporary file, and leaves the old one.
+    void abandon();
+
+private:
+    void fail();
+
+    std::string path;
+    std::string target; // `path` after its links
+    std::string temporary;
+    int descriptor = -1;
+    u64 length = 0;
+    FileResult failure;
+};
+
 // A regular file, open for reading for as long as the object lives.
 class InputFile {
 public:

@@ -71,6 +71,8 @@ ExitStatus Runner::run()
 {
     if (!check(windowless_start(options.cartridge)))
         return STATUS_REFUSED;
+    if (!options.sound.empty() && !check(sound.start(options.sound)))
+        return STATUS_REFUSED;
 
     RunHooks hooks;
     hooks.on_frame = [this](u32 frames_done, Picture picture) { end_frame(frames_done, picture); };
@@ -82,7 +84,7 @@ ExitStatus Runner::run()
     // However the run ended, what the game saved is kept.
     check(backup_file_save(game_backup_path(options.cartridge)));
     if (!options.sound.empty())
-        check(sound.save(options.sound));
+        check(sound.finish());
 
     std::printf("frames=%u seconds=%.3f held=%u\n", result.frames, result.seconds, result.frames_held);
     if (file_failed)

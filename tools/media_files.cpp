@@ -2,7 +2,8 @@
 
 #include "sound/sound.h"
 
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -30,6 +31,20 @@ struct WavHeader {
 
 static_assert(sizeof(WavHeader) == 44);
 
+// What `riff_size` counts of the header.
+constexpr u32 WAV_RIFF_PART = sizeof(WavHeader) - offsetof(WavHeader, wave_tag);
+
+// The most sound that the sizes can count, in whole frames.
+constexpr u32 WAV_MOST_DATA = (UINT32_MAX - WAV_RIFF_PART) & ~3u;
+
+WavHeader wav_header(u32 data_size)
+{
+    WavHeader header;
+    header.riff_size = WAV_RIFF_PART + data_size;
+    header.data_size = data_size;
+    return header;
+}
+
 } // namespace
 
 FileResult picture_save(const std::string& path, Picture picture)
@@ -43,18 +58,37 @@ FileResult picture_save(const std::string& path, Picture picture)
     return file_replace(path, file.data(), file.size());
 }
 
-SoundRecording::SoundRecording() : file(sizeof(WavHeader), 0) {}
+FileResult SoundRecording::start(const std::string& path)
+{
+    this->path = path;
+    data_size = 0;
+    cut = false;
+    const FileResult result = file.open(path);
+    const WavHeader header = wav_header(0);
+    file.write(&header, sizeof header);
+    return result;
+}
 
 void SoundRecording::append(std::span<const s16> samples)
 {
-    file.append(reinterpret_cast<const char*>(samples.data()), samples.size_bytes());
+    const size_t room = (WAV_MOST_DATA - data_size) / sizeof(s16);
+    if (samples.size() > room) {
+        samples = samples.first(room);
+        cut = true;
+    }
+    file.write(samples.data(), samples.size_bytes());
+    data_size += samples.size_bytes();
 }
 
-FileResult SoundRecording::save(const std::string& path)
+FileResult SoundRecording::finish()
 {
-    WavHeader header;
-    header.riff_size = file.size() - offsetof(WavHeader, wave_tag);
-    header.data_size = file.size() - sizeof header;
-    std::memcpy(file.data(), &header, sizeof header);
-    return file_replace(path, file.data(), file.size());
+    const WavHeader header = wav_header(data_size);
+    file.write_at(0, &header, sizeof header);
+    const FileResult result = file.commit();
+    if (result.failed() || !cut)
+        return result;
+    const u32 minutes = WAV_MOST_DATA / header.bytes_per_second / 60;
+    return file_failure(path, ("a WAV file holds only " + std::to_string(minutes) +
+                               " minutes of this sound, and the rest is left out")
+                                  .c_str());
 }

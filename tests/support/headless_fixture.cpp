@@ -1,12 +1,23 @@
 #include "tests/support/headless_fixture.h"
 
-#include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-int HeadlessFixture::run(const std::string& arguments)
+int HeadlessFixture::run(const std::string& arguments, const std::string& shell)
 {
-    const std::string command = "cd '" + folder.path() + "' && " HEADLESS_COMMAND " " + arguments;
-    const int status = std::system((command + " >output 2>errors").c_str());
+    const std::string command = shell + "\ncd '" + folder.path() + "' && exec " HEADLESS_COMMAND " " +
+                                arguments + " >output 2>errors";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = -1;
+    rusage usage = {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        ADD_FAILURE() << "no tool was run";
+    peak_memory = u64(usage.ru_maxrss) * KB;
     output = read_text(folder.file("output"));
     errors = read_text(folder.file("errors"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,7 +1,12 @@
 // Runs the tool as its users do, in a folder that holds a copy of the key-logging cartridge.
+#include "tests/carts/button_probe.h"
 #include "tests/support/headless_fixture.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -69,6 +74,82 @@ TEST_F(HeadlessTest, WritesThePictureAndTheSound)
     EXPECT_NEAR(sounding_time(left), 0.5, 0.02);
     EXPECT_NEAR(pitch(left), 1024, 2);
     EXPECT_EQ(swing(right), 0);
+}
+
+namespace fs = std::filesystem;
+
+// Parts of a WAV file that is too long to read whole.
+Bytes bytes_of(const std::string& path, u64 offset, u32 size)
+{
+    Bytes bytes(size);
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(offset).read(reinterpret_cast<char*>(bytes.data()), size);
+    EXPECT_TRUE(file.good()) << path;
+    return bytes;
+}
+
+// Checks the header's sizes against the file's own, and returns the size of the sound.
+u32 wav_data_size(const std::string& path)
+{
+    const u64 size = fs::file_size(path);
+    const Bytes header = bytes_of(path, 0, 44);
+    EXPECT_EQ(word_at(&header[4]), size - 8);
+    EXPECT_EQ(word_at(&header[40]), size - 44);
+    return word_at(&header[40]);
+}
+
+// The left side of the last tenth of a second.
+Samples last_of_left(const std::string& path)
+{
+    constexpr u32 BYTES = 44100 / 10 * 4;
+    const Bytes tail = bytes_of(path, fs::file_size(path) - BYTES, BYTES);
+    Samples left;
+    for (u32 at = 0; at < BYTES; at += 4)
+        left.push_back(halfword_at(&tail[at]));
+    return left;
+}
+
+TEST_F(HeadlessTest, NeedsNoMoreMemoryForHalfAnHourOfSoundThanForAMinute)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Half an hour of play takes five minutes under the sanitizers.";
+#endif
+    write_file(folder.file("probe.gba"), read_file(TEST_CARTS "/button_probe.gba"));
+    // The game counts the presses of A in its backup memory, over both runs.
+    const auto play = [&](u32 minutes, u8 score) {
+        const u32 frames = minutes * 60 * 60; // near enough: the console shows 59.7 a second
+        EXPECT_EQ(run("probe.gba --keys 10:1,11:0 --sound probe.wav --frames " + std::to_string(frames)), 0)
+            << errors;
+
+        // A frame is 228 lines of 1232 cycles, at 2^24 cycles a second; the last block may be unfinished.
+        const double seconds = frames * 228.0 * 1232 / (1 << 24);
+        const double bytes = seconds * 44100 * 4;
+        EXPECT_NEAR(wav_data_size(folder.file("probe.wav")), bytes, 738 * 4) << minutes << " minutes";
+        EXPECT_NEAR(pitch(last_of_left(folder.file("probe.wav"))), PROBE_TONE_HZ, 5) << minutes << " minutes";
+        EXPECT_EQ(read_file(folder.file("probe.sav"))[0], score);
+        return peak_memory;
+    };
+    const u64 minute = play(1, 1);
+    const u64 half_hour = play(30, 2);
+    EXPECT_LT(std::fabs(double(half_hour) - double(minute)), 20e6) << minute << " bytes, then " << half_hour;
+}
+
+TEST_F(HeadlessTest, AFullDiskLeavesTheOldSoundAndNothingElseButStillKeepsTheBackup)
+{
+    write_text(folder.file("tone.wav"), "the last run's sound");
+    EXPECT_EQ(run("game.gba --frames 120 --keys 0:7 --sound tone.wav", "trap '' XFSZ; ulimit -f 200"), 2);
+    EXPECT_NE(errors.find("tone.wav: File too large"), errors.npos) << errors;
+    EXPECT_TRUE(last_line_counts(120)) << output;
+    EXPECT_EQ(read_text(folder.file("tone.wav")), "the last run's sound");
+    EXPECT_EQ(key_log(121), [] {
+        Bytes log(120, 7);
+        log.push_back(0xFF);
+        return log;
+    }());
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+        files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<std::string>{"errors", "game.gba", "game.sav", "output", "tone.wav"}));
 }
 
 TEST_F(HeadlessTest, GoesOnFromASavedStateAfterTheFirstFrame)
