@@ -8,6 +8,9 @@
 #include "tools/windowless_host.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,16 @@ public:
     explicit Runner(const HeadlessOptions& options) : options(options) {}
 
     ExitStatus run();
+
+    // However the run ends, what the game saved is kept.
+    void keep_backup() { check(backup_file_save(game_backup_path(options.cartridge))); }
+
+    // The run has failed beyond recovery: only the backup file is written.
+    void abandon()
+    {
+        keep_backup();
+        sound.abandon();
+    }
 
 private:
     bool check(const FileResult& result);
@@ -67,12 +80,27 @@ void Runner::end_frame(u32 frames_done, Picture picture)
         check(state_save(options.save_state));
 }
 
+Runner* running;
+
+// What the standard library cannot do (an allocation, above all) it throws, and nothing catches.
+[[noreturn]] void end_after_library_failure()
+{
+    static bool ending = false; // for writing the backup file may fail in the same way
+    if (!std::exchange(ending, true)) {
+        complain("the run fails in the standard library, most likely for want of memory");
+        running->abandon();
+    }
+    std::abort();
+}
+
 ExitStatus Runner::run()
 {
     if (!check(windowless_start(options.cartridge)))
         return STATUS_REFUSED;
     if (!options.sound.empty() && !check(sound.start(options.sound)))
         return STATUS_REFUSED;
+    running = this;
+    std::set_terminate(end_after_library_failure);
 
     RunHooks hooks;
     hooks.on_frame = [this](u32 frames_done, Picture picture) { end_frame(frames_done, picture); };
@@ -81,8 +109,7 @@ ExitStatus Runner::run()
     set_keys_for(0);
     const RunResult result = windowless_run(options.frames, hooks);
 
-    // However the run ended, what the game saved is kept.
-    check(backup_file_save(game_backup_path(options.cartridge)));
+    keep_backup();
     if (!options.sound.empty())
         check(sound.finish());
 

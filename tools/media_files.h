@@ -18,6 +18,8 @@ public:
     // reported as a failure all the same, so that no one takes it for the whole.
     FileResult finish();
 
+    void abandon() { file.abandon(); }
+
 private:
     std::string path;
     FileReplacement file;
