@@ -95,6 +95,9 @@ int CGbaConfig::Load(CFileBase* file)
 int CGbaConfig::LoadConfig(const char* fn)
 {
     REQUIRE(fn);
+    // A first start has no file yet, which is nothing to report.
+    if (InputFile probe; probe.open(fn).failed() && probe.is_missing())
+        return 0;
     CMemFile mf;
     mf.Init();
     REQUIRE(mf.LoadFile(fn));

@@ -24,6 +24,7 @@ CMainForm g_main_form;
 namespace {
 
 constexpr WCHAR MESSAGE_CAPTION[] = u"Kestrel";
+constexpr char SETTINGS_UNWRITTEN[] = "The settings could not be written.\n";
 constexpr int ROM_FILE_NAME_BYTES = 1024;
 
 // Time for whatever took the focus, or turned the screen, to finish before the window comes back.
@@ -191,7 +192,7 @@ int CMainForm::OnClose(WPARAM wparam, LPARAM)
                          backup_failure.c_str());
     } else {
         if (!settings_written)
-            Tell("The settings could not be written.\n" + settings_failure);
+            Tell(SETTINGS_UNWRITTEN + settings_failure);
         if (!backup_written && !ConfirmLosingBackup(backup_failure, "Exit"))
             return 0;
     }
@@ -206,7 +207,10 @@ int CMainForm::ConfigPath(CFileBase* file)
 {
     REQUIRE(file);
     CTextBuffer folder;
-    GetExeDir(&folder);
+    if (settings_folder.empty())
+        GetExeDir(&folder);
+    else
+        folder.PutStrW(settings_folder.c_str());
     // An unknown folder must not turn into the root of the file system.
     if (folder.GetSize() == 0)
         folder.PutStrW(u".");
@@ -233,4 +237,13 @@ int CMainForm::SaveConfigIfChanged(std::string& failure)
     CTextBuffer path;
     ConfigPath(&path);
     return g_config.SaveConfig(path.Text(), failure) && g_saved_config.Copy(&g_config);
+}
+
+int CMainForm::SaveChangedSettings()
+{
+    std::string failure;
+    if (SaveConfigIfChanged(failure))
+        return 1;
+    Tell(SETTINGS_UNWRITTEN + failure);
+    return 0;
 }

@@ -38,6 +38,9 @@ public:
     int ConfigPath(CFileBase* file);
     int LoadConfig();
     int SaveConfigIfChanged(std::string& failure);
+    // As soon as a setting changes, for a handheld is often switched off rather than closed. A failure is
+    // told, and the file is tried again at the next change and at exit.
+    int SaveChangedSettings();
 
     // mainform_menus.cpp
     int BuildMenus();
@@ -108,6 +111,9 @@ public:
     int is_rom_loaded;
     CMem* mem_rom_file_name = nullptr;
     int touch_x, touch_y; // the surface point of the held touch
+    // Where kestrel.ini lies when not beside the program, as for a test that must not write there. It
+    // outlasts Clear, so that it can be given before the window is made.
+    std::u16string settings_folder;
 
 private:
     enum class Guest {

@@ -33,7 +33,9 @@ int CMainForm::LoadRom()
 {
     CTextBuffer mem;
     OpenFileDialog(hwnd, &mem, CARTRIDGE_FILTER);
-    REQUIRE(mem.StrLenW() > 0);
+    // Cancelled: the game, if any, goes on as it was.
+    if (mem.StrLenW() <= 0)
+        return 0;
     UnicodeToGbInPlace(&mem);
 
     // Up to the end of the running game, every way out leaves it as it was.

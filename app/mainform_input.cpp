@@ -43,9 +43,10 @@ bool IsHeld(const MappedKey& mapped)
     return IsKeyDown(g_config.*setting) || IsKeyDown(controller_keys[0]) || IsKeyDown(controller_keys[1]);
 }
 
-bool IsSwitchDown()
+// Only the switch key's own press toggles the pause: another key pressed while it is held is that key.
+bool IsSwitchKey(WPARAM key)
 {
-    return IsKeyDown(g_config.vk_switch) || IsKeyDown(VK_GAMEPAD_GUIDE);
+    return int(key) == g_config.vk_switch || key == VK_GAMEPAD_GUIDE;
 }
 
 // Where two buttons touch, the first has the edge.
@@ -121,7 +122,7 @@ void CMainForm::ReleaseLiftedButtons()
 
 int CMainForm::OnKeyDown(WPARAM key, LPARAM)
 {
-    if (IsSwitchDown()) {
+    if (IsSwitchKey(key)) {
         if (IsFullScreen())
             PauseEmulation();
         else

@@ -129,6 +129,7 @@ int CMainForm::OnCommand(WPARAM wparam, LPARAM)
 int CMainForm::TurnScreen(int direction)
 {
     g_config.screen_dir = direction;
+    SaveChangedSettings();
     return Resume();
 }
 

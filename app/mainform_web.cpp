@@ -115,8 +115,9 @@ int CMainForm::OpenInBrowser(const WCHAR* url)
 {
     REQUIRE(url);
     CTextBuffer folder;
-    const bool find = FindBrowserFolder(folder);
-    REQUIRE(find);
+    // Most systems have no such browser, and the shell is asked instead.
+    if (!FindBrowserFolder(folder))
+        return 0;
     const std::u16string program = folder.TextW() + std::u16string(u"\\QUELM.exe");
     return CreateProcessW(program.c_str(), url, nullptr, nullptr, false, CREATE_NEW_CONSOLE, nullptr, nullptr,
                           nullptr, nullptr);

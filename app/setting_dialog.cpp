@@ -1,5 +1,6 @@
 #include "app/setting_dialog.h"
 
+#include "app/mainform.h"
 #include "app/members.h"
 #include "lib/winmisc.h"
 
@@ -11,10 +12,18 @@ int CSettingDialog::Open(HWND owner, const WCHAR* title)
     SetParentHwnd(owner);
     Create();
     // The menu bar is made last. Without it the window lacks controls, and could never be closed.
-    if (mitem_cancel)
-        return 1;
-    DestroyControls();
-    return 0;
+    if (!mitem_cancel) {
+        DestroyControls();
+        return 0;
+    }
+    SetFocus(TabOrder().front());
+    return 1;
+}
+
+int CSettingDialog::PreTranslate(const MSG* msg)
+{
+    const std::vector<HWND> tab_order = TabOrder();
+    return NavigateKeys(tab_order.data(), int(tab_order.size()), msg);
 }
 
 int CSettingDialog::FinishCreate(int ref_width, int ref_height)
@@ -31,8 +40,8 @@ int CSettingDialog::FinishCreate(int ref_width, int ref_height)
 
 int CSettingDialog::OnCommand(WPARAM wparam, LPARAM)
 {
-    if (mitem_ok->IsId(wparam))
-        Apply();
+    if (mitem_ok->IsId(wparam) && Apply())
+        g_main_form.SaveChangedSettings();
     if (mitem_ok->IsId(wparam) || mitem_cancel->IsId(wparam))
         Close();
     return 1;

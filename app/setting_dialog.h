@@ -6,6 +6,8 @@
 #include "lib/menu.h"
 #include "lib/wnd.h"
 
+#include <vector>
+
 class CSettingDialog : public CWnd {
 public:
     // Closes the window first, if there is one.
@@ -14,7 +16,7 @@ public:
     virtual int DestroyControls();
 
     // Sees every message while the window exists. Non-zero means that it has used the message up.
-    virtual int PreTranslate(const MSG* msg) = 0;
+    virtual int PreTranslate(const MSG* msg);
     // Writes the dialog's values to the live settings.
     virtual int Apply() = 0;
 
@@ -29,10 +31,7 @@ protected:
     // The end of every OnCreate: the menu bar, and the first layout in a reference frame of this size.
     int FinishCreate(int ref_width, int ref_height);
 
-    template <class... Controls>
-    int Navigate(const MSG* msg, Controls*... tab_order) const
-    {
-        const HWND tab_list[] = {tab_order->hwnd...};
-        return NavigateKeys(tab_list, sizeof...(tab_order), msg);
-    }
+    // The controls that the keys move the focus among, in their order. The first has the focus when the
+    // dialog opens, so that a key works it at once.
+    virtual std::vector<HWND> TabOrder() const = 0;
 };

@@ -125,7 +125,13 @@ int CWndKbSetup::PreTranslate(const MSG* msg)
         *pkey = msg->wParam;
         return SelectKey(selection);
     }
-    return Navigate(msg, cb_select_key, pb_reset, ckb_auto, ckb_show_screenkb, ckb_use_all_key);
+    return CSettingDialog::PreTranslate(msg);
+}
+
+std::vector<HWND> CWndKbSetup::TabOrder() const
+{
+    return {cb_select_key->hwnd, pb_reset->hwnd, ckb_auto->hwnd, ckb_show_screenkb->hwnd,
+            ckb_use_all_key->hwnd};
 }
 
 int CWndKbSetup::OnCommand(WPARAM wparam, LPARAM lparam)

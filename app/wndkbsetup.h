@@ -32,6 +32,9 @@ public:
     CGbaConfig* tmp_config = nullptr;
     int capturing = 0;
 
+protected:
+    std::vector<HWND> TabOrder() const override;
+
 private:
     int* AutoFireSlot(int index);
     int StartCapture();

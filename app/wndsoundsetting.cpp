@@ -16,9 +16,9 @@ int CWndSoundSetting::OnSize(WPARAM, LPARAM)
     return 1;
 }
 
-int CWndSoundSetting::PreTranslate(const MSG* msg)
+std::vector<HWND> CWndSoundSetting::TabOrder() const
 {
-    return Navigate(msg, ckb_sound_open);
+    return {ckb_sound_open->hwnd};
 }
 
 int CWndSoundSetting::Apply()

@@ -8,10 +8,12 @@ public:
     ~CWndSoundSetting() override { DestroyControls(); }
 
     int DestroyControls() override;
-    int PreTranslate(const MSG* msg) override;
     int Apply() override;
     int OnCreate(WPARAM, LPARAM) override;
     int OnSize(WPARAM, LPARAM) override;
 
     CCheckBox* ckb_sound_open = nullptr;
+
+protected:
+    std::vector<HWND> TabOrder() const override;
 };

@@ -70,9 +70,9 @@ int CWndVideoSetting::OnSize(WPARAM, LPARAM)
     return 1;
 }
 
-int CWndVideoSetting::PreTranslate(const MSG* msg)
+std::vector<HWND> CWndVideoSetting::TabOrder() const
 {
-    return Navigate(msg, cb_frame_skip, cb_scale, ckb_use_2xsai, eb_delay, pb_clear);
+    return {cb_frame_skip->hwnd, cb_scale->hwnd, ckb_use_2xsai->hwnd, eb_delay->hwnd, pb_clear->hwnd};
 }
 
 int CWndVideoSetting::OnCommand(WPARAM wparam, LPARAM lparam)

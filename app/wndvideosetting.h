@@ -8,7 +8,6 @@ public:
     ~CWndVideoSetting() override { DestroyControls(); }
 
     int DestroyControls() override;
-    int PreTranslate(const MSG* msg) override;
     int Apply() override;
     int OnCreate(WPARAM, LPARAM) override;
     int OnSize(WPARAM, LPARAM) override;
@@ -26,6 +25,9 @@ public:
     CEditBox* eb_delay = nullptr;
     CCheckBox* ckb_use_2xsai = nullptr;
     CButton* pb_clear = nullptr;
+
+protected:
+    std::vector<HWND> TabOrder() const override;
 
 private:
     void ShowSettings();

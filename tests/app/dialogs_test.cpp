@@ -32,7 +32,8 @@ TEST_F(Dialogs, TheKeyboardDialogCapturesKeysAndSetsAutoFire)
     choose(g_main_form.mitem_kb_setting);
     expect_texts({u"Up", u"0x57"});
     then([] { EXPECT_TRUE(CWnd::IsWindowDisabled(g_main_form.wnd_kb_setup->ckb_auto->hwnd)); });
-    tap({VK_TAB, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+    // The first control has the focus from the start.
+    tap({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
     expect_texts({u"B", u"0x49"});
     tap({VK_TAB, VK_SPACE});
     expect_texts({u"Press any key"});
@@ -45,6 +46,12 @@ TEST_F(Dialogs, TheKeyboardDialogCapturesKeysAndSetsAutoFire)
     expected.vk_b = VK_TAB;
     expected.auto_b = 1;
     expected.show_screen_pad = 0;
+    // The file has them at once, as Kestrel would read them at its next start.
+    then([this] {
+        CGbaConfig written;
+        EXPECT_TRUE(written.LoadConfig(folder.file("kestrel.ini").c_str()));
+        EXPECT_FALSE(written.IsDifferent(&expected));
+    });
     run_and_expect_settings();
 }
 
@@ -53,7 +60,7 @@ TEST_F(Dialogs, HookedKeysServeTheDialogAndDoNotResumeTheGameUnderIt)
     start_first_cartridge();
     pause();
     choose(g_main_form.mitem_kb_setting);
-    tap({VK_TAB, VK_LEFT, VK_SPACE, VK_SPACE});
+    tap({VK_LEFT, VK_SPACE, VK_SPACE});
     then([] {
         EXPECT_FALSE(IsFullScreen());
         EXPECT_FALSE(g_main_form.wnd_kb_setup->ckb_use_all_key->GetCheck());
@@ -70,7 +77,7 @@ TEST_F(Dialogs, TheSoftKeysWorkOnceAllKeysAreCaptured)
 {
     for (const int soft_key : {CANCEL, OK}) {
         choose(g_main_form.mitem_kb_setting);
-        tap({VK_TAB, VK_LEFT, VK_SPACE, soft_key});
+        tap({VK_LEFT, VK_SPACE, soft_key});
         expect_texts({u"Menu", u"Help"});
     }
     expected.use_kb_hook = 1;
@@ -84,7 +91,7 @@ TEST_F(Dialogs, TheDisplayDialogShowsAndSetsItsFourValues)
     g_config.delay_per_frame = 45;
     choose(g_main_form.mitem_video_setting);
     expect_texts({u"0", u"Scale to full screen", u"45"});
-    tap({VK_TAB, VK_DOWN, VK_DOWN, VK_TAB, VK_DOWN, VK_TAB, VK_SPACE});
+    tap({VK_DOWN, VK_DOWN, VK_TAB, VK_DOWN, VK_TAB, VK_SPACE});
     tap({VK_TAB, VK_TAB, VK_SPACE, VK_UP, VK_END, '7', OK});
 
     expected.frame_skip = 2;
@@ -99,7 +106,7 @@ TEST_F(Dialogs, CancelDiscardsTheEdits)
     for (const CMenu* item :
          {g_main_form.mitem_kb_setting, g_main_form.mitem_video_setting, g_main_form.mitem_sound_setting}) {
         choose(item);
-        tap({VK_TAB, VK_TAB, VK_TAB, VK_SPACE, CANCEL});
+        tap({VK_TAB, VK_TAB, VK_SPACE, CANCEL});
         expect_texts({u"Menu", u"Help"});
     }
     run_and_expect_settings();
@@ -110,7 +117,7 @@ TEST_F(Dialogs, NoLabelIsCutOffOnASmallScreen)
     resize({240, 320});
     expect_texts({u"Kestrel 2.4.0", u"The Kestrel developers"});
     choose(g_main_form.mitem_kb_setting);
-    tap({VK_TAB, VK_TAB, VK_SPACE});
+    tap({VK_TAB, VK_SPACE});
     expect_texts({u"Select key:", u"Press any key", u"Reset", u"Auto shot on", u"Show screen pad",
                   u"Capture all keys"});
     tap({'Q', CANCEL});

@@ -29,6 +29,8 @@ const std::string LOAD_ROM = "F1 Return ";
 const std::string KEYBOARD_SETTING = "F1 Down Right Return ";
 const std::string DISPLAY_SETTING = "F1 Down Right Down Return ";
 const std::string SOUND_SETTING = "F1 Down Right Down Down Return ";
+const std::string SCREEN_DIRECTION_2 = "F1 Down Down Down Down Right Down Return ";
+const std::string HELP = "F2 Return ";
 const std::string EXIT = "F1 Up Return";
 const std::string OK = "F1";
 
@@ -71,13 +73,21 @@ protected:
             ADD_FAILURE() << "Its output: " << output();
     }
 
-    [[nodiscard]] bool launch()
+    // Each of `environment`, "NAME=value", is added to the program's environment but not to QEMU's.
+    [[nodiscard]] bool launch(const std::vector<std::string>& environment = {})
     {
         // The last run's window must be gone first.
         if (!eventually([this] { return !window_is_visible(); }))
             return false;
-        kestrel.emplace(std::vector<std::string>{ARM_RUNNER, home.file("kestrel")}, games.path(),
-                        home.file("log"));
+        std::vector<std::string> command{ARM_RUNNER};
+        const bool emulated = command[0] != "env";
+        for (const std::string& variable : environment) {
+            if (emulated)
+                command.push_back("-E");
+            command.push_back(variable);
+        }
+        command.push_back(home.file("kestrel"));
+        kestrel.emplace(command, games.path(), home.file("log"));
         // There is no window manager to hand it the focus.
         return shows_window() && display.xdotool("search --sync --name ^Kestrel$ windowfocus --sync");
     }
@@ -130,7 +140,8 @@ protected:
 
     bool has_setting(const std::string& line) const
     {
-        return read_text(home.file("kestrel.ini")).find('\n' + line + "\r\n") != std::string::npos;
+        // The first line has no line break before it.
+        return ('\n' + read_text(home.file("kestrel.ini"))).find('\n' + line + "\r\n") != std::string::npos;
     }
 
     std::string output() const { return read_text(home.file("log")); }
@@ -162,9 +173,9 @@ TEST_F(EndToEnd, ANewUserPlaysChangesTheSettingsAndComesBack)
 
     // Up moves to U, the picture fills the window, and the sound comes on.
     ASSERT_TRUE(pause());
-    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab Tab space u " + OK));
-    ASSERT_TRUE(type(DISPLAY_SETTING + "Tab Tab Down Down Down " + OK));
-    ASSERT_TRUE(type(SOUND_SETTING + "Tab space " + OK));
+    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab space u " + OK));
+    ASSERT_TRUE(type(DISPLAY_SETTING + "Tab Down Down Down " + OK));
+    ASSERT_TRUE(type(SOUND_SETTING + "space " + OK));
     zoom = 3;
     ASSERT_TRUE(type("space") && shows_game(0, 2));
     ASSERT_TRUE(display.xdotool("keydown u") && shows_game(KEY_UP, 2));
@@ -188,7 +199,7 @@ TEST_F(EndToEnd, ANewUserPlaysChangesTheSettingsAndComesBack)
     ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 3));
     ASSERT_TRUE(display.xdotool("keydown u key o") && shows_game(KEY_UP, 4));
     ASSERT_TRUE(display.xdotool("keyup u") && pause());
-    ASSERT_TRUE(type(SOUND_SETTING + "Tab space " + OK + " space") && shows_game(0, 4));
+    ASSERT_TRUE(type(SOUND_SETTING + "space " + OK + " space") && shows_game(0, 4));
     kestrel->signal(SIGTERM);
     ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
     EXPECT_EQ(saved_score("first.sav"), 4);
@@ -223,11 +234,12 @@ TEST_F(EndToEnd, LosingTheDisplayKeepsTheSavedGame)
 
 TEST_F(EndToEnd, WhatCannotBeWrittenIsReported)
 {
+    fs::create_directory(home.file("kestrel.ini"));
     ASSERT_TRUE(launch());
-    ASSERT_TRUE(type(SOUND_SETTING + "Tab space " + OK));
+    // The setting is written at once, and the failure is shown.
+    ASSERT_TRUE(type(SOUND_SETTING + "space " + OK + " Return"));
     ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
     ASSERT_TRUE(type("o") && shows_game(0, 1));
-    fs::create_directory(home.file("kestrel.ini"));
     fs::create_directory(games.file("first.sav"));
 
     // "Exit" shows two messages. The answer to the second is to stay.
@@ -277,6 +289,46 @@ TEST_F(EndToEnd, AGameThatKeepsSavingIsWrittenEveryFewSecondsAndNoMoreThanOnceAS
     EXPECT_GT(saved_score("first.sav"), 1);
 }
 
+TEST_F(EndToEnd, ThePauseKeyHeldWithAnotherKeyStaysPaused)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    ASSERT_TRUE(display.xdotool("keydown space") && shows_window());
+    ASSERT_TRUE(display.xdotool("key d"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(window_is_visible());
+    // Had the d resumed the game, this space would pause it again.
+    ASSERT_TRUE(display.xdotool("keyup space") && type("space") && shows_game(0, 0));
+    ASSERT_TRUE(display.xdotool("keydown w") && shows_game(KEY_UP, 0));
+    ASSERT_TRUE(pause() && display.xdotool("keyup w") && type("space") && shows_game(0, 0));
+}
+
+TEST_F(EndToEnd, SettingsChangedInTheMenusOutlastAKill)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(type(SCREEN_DIRECTION_2 + SOUND_SETTING + "space " + OK));
+    std::this_thread::sleep_for(2s);
+    kestrel->signal(SIGKILL);
+    EXPECT_EQ(kestrel->wait_for_exit_status(), -1);
+    for (const char* line : {"screen_dir=2", "sound_on=1"})
+        EXPECT_TRUE(has_setting(line)) << line;
+}
+
+TEST_F(EndToEnd, OrdinaryUseReportsNoFailedChecks)
+{
+    // "Help" finds its page, and then no browser.
+    fs::copy_file(SOURCE_TREE "/README.md", home.file("README.md"));
+    ASSERT_TRUE(launch({"PATH=" + games.path()}));
+    ASSERT_TRUE(type(LOAD_ROM + "F2"));
+    ASSERT_TRUE(type(HELP + "Return"));
+    ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
+    ASSERT_TRUE(pause() && type(LOAD_ROM + "Escape") && type("space") && shows_game(0, 0));
+    ASSERT_TRUE(pause() && type(EXIT));
+    ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
+    EXPECT_EQ(output().find("assertion"), std::string::npos) << output();
+    EXPECT_EQ(output().find("error"), std::string::npos) << output();
+}
+
 class SmallScreen : public EndToEnd {
 protected:
     SmallScreen() : EndToEnd({320, 240}) {}
@@ -300,13 +352,7 @@ TEST_F(SmallScreen, TheWindowFitsItAndTheDialogsAndTheGameWorkThere)
     EXPECT_EQ(window.right, screen.x) << "as wide as the screen";
     EXPECT_EQ(window.bottom, screen.y);
 
-    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab Tab space u " + OK));
-    // With no log viewer, a failed check is told on standard error.
-    ASSERT_TRUE(type(LOAD_ROM + "F2"));
-    EXPECT_TRUE(sees([this] {
-        return output().find("assertion fail \"mem.StrLenW() > 0\" at file=app/mainform_game.cpp line=") !=
-               std::string::npos;
-    }));
+    ASSERT_TRUE(type(KEYBOARD_SETTING + "Tab space u " + OK));
     ASSERT_TRUE(type(LOAD_ROM + "Return") && shows_game(0, 0));
     ASSERT_TRUE(display.xdotool("keydown u") && shows_game(KEY_UP, 0));
     ASSERT_TRUE(display.xdotool("keyup u") && pause() && type(EXIT));

@@ -4,6 +4,7 @@
 #include "cpu/guest_state.h"
 #include "lib/diag.h"
 #include "lib/winmisc.h"
+#include "platform/code_page.h"
 
 #include <memory>
 
@@ -12,6 +13,8 @@ FrontEnd::FrontEnd()
     for (const char* name : {"first.gba", "second.gba"})
         std::filesystem::copy_file(TEST_CARTS "/button_probe.gba", folder.file(name));
     std::filesystem::current_path(folder.path());
+    // Each test starts from the defaults, and what it writes goes with its folder.
+    g_main_form.settings_folder = to_utf16(folder.path());
     StartUp();
 }
 
