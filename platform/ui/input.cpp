@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/ui/controller_navigation.h"
 #include "platform/ui/key_state.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/popup.h"
@@ -179,6 +180,8 @@ void route(const InputEvent& event)
 void poll_desktop(Desktop& desktop)
 {
     next_event = desktop.next_event();
+    if (next_event)
+        next_event = as_navigation_key(*next_event, !screen_is_taken() || top_popup());
     empty_polls = next_event ? 0 : std::min(empty_polls + 1, POLLS_UNTIL_IDLE);
     set_system_idle(empty_polls == POLLS_UNTIL_IDLE);
 }
@@ -202,5 +205,6 @@ void reset_input()
     empty_polls = 0;
     set_system_idle(false);
     pointer_owner = nullptr;
+    reset_controller_navigation();
     reset_keyboard();
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <utility>
@@ -327,6 +328,81 @@ TEST_F(EndToEnd, OrdinaryUseReportsNoFailedChecks)
     ASSERT_EQ(kestrel->wait_for_exit_status(), 0);
     EXPECT_EQ(output().find("assertion"), std::string::npos) << output();
     EXPECT_EQ(output().find("error"), std::string::npos) << output();
+}
+
+// A handheld with only buttons. The test hands the program a controller of SDL's own, which the program
+// cannot tell from a real one.
+class Controller : public EndToEnd {
+protected:
+    [[nodiscard]] bool launch_with_pad()
+    {
+        fs::copy_file(DEMO_CARTRIDGE, games.file("demo.gba"));
+        write_text(pad_script, "");
+        // The sanitizer's library must come first of all.
+        const std::string preload = std::string(SANITIZED ? "libasan.so.8:" : "") + CONTROLLER_SHIM;
+        return launch({"LD_PRELOAD=" + preload, "KESTREL_TEST_PAD_SCRIPT=" + pad_script,
+                       "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1"});
+    }
+
+    // By SDL's names: "a", "b", "leftshoulder", "dpup", "start" and so on.
+    void set(const std::string& button, int value)
+    {
+        append_text(pad_script, button + ' ' + std::to_string(value) + '\n');
+    }
+
+    void push(const std::string& buttons)
+    {
+        std::istringstream names(buttons);
+        for (std::string name; names >> name;) {
+            set(name, 1);
+            set(name, 0);
+        }
+    }
+
+    // Held long enough for SDL, which holds back the release of a guide button pressed for less than a
+    // quarter of a second, and for the game to see it in a frame.
+    void hold(const std::string& button, std::chrono::milliseconds length = 400ms)
+    {
+        set(button, 1);
+        std::this_thread::sleep_for(length);
+        set(button, 0);
+    }
+
+    // The demo's title has its caption in a dark box near the bottom of the picture, where in flight the
+    // landscape shows. This is the share of dark pixels there, with the picture unscaled in the middle.
+    double darkness_under_title() const
+    {
+        int dark = 0, all = 0;
+        for (int y = screen.y / 2 + 44; y < screen.y / 2 + 72; y += 2) {
+            for (int x = screen.x / 2 - 98; x < screen.x / 2 + 98; x += 2, ++all) {
+                const u16 pixel = display.pixel_rgb565(x, y);
+                dark += bits(pixel, 11, 5) + bits(pixel, 5, 6) / 2 + bits(pixel, 0, 5) < 20;
+            }
+        }
+        return double(dark) / all;
+    }
+
+    const std::string pad_script = home.file("pad");
+};
+
+TEST_F(Controller, LoadsTheDemoFromTheFileDialogPlaysItAndExits)
+{
+    ASSERT_TRUE(launch_with_pad());
+    // Menu > Load Rom > demo.gba, the first file in the folder.
+    push("leftshoulder b b");
+    ASSERT_TRUE(sees([this] { return !window_is_visible() && darkness_under_title() > 0.5; }));
+
+    // Start begins, and the kestrel flies.
+    hold("start");
+    hold("dpup", 1s);
+    hold("b", 1s);
+    EXPECT_TRUE(sees([this] { return darkness_under_title() < 0.25; }));
+
+    // The guide button pauses, and Menu > Exit ends it.
+    hold("guide");
+    ASSERT_TRUE(shows_window());
+    push("leftshoulder dpup b");
+    EXPECT_EQ(kestrel->wait_for_exit_status(), 0);
 }
 
 class SmallScreen : public EndToEnd {

@@ -50,6 +50,12 @@ void write_text(const std::string& path, std::string_view text)
     EXPECT_TRUE(file << text << std::flush) << "cannot write " << path;
 }
 
+void append_text(const std::string& path, std::string_view text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    EXPECT_TRUE(file << text << std::flush) << "cannot write " << path;
+}
+
 void write_file(const std::string& path, const Bytes& bytes)
 {
     write_text(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});

@@ -31,3 +31,5 @@ Bytes read_file(const std::string& path);
 std::string read_text(const std::string& path);
 void write_file(const std::string& path, const Bytes& bytes);
 void write_text(const std::string& path, std::string_view text);
+// At the end of the file, in one write, so that a reader never sees part of it.
+void append_text(const std::string& path, std::string_view text);

@@ -13,6 +13,11 @@ public:
     VirtualController& operator=(const VirtualController&) = delete;
 
     bool is_plugged_in() const { return joystick; }
+    // Whether the program has opened it as a game controller, and so hears of its buttons.
+    bool is_taken() const
+    {
+        return joystick && SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(joystick));
+    }
 
     // Takes effect when SDL next looks at its events.
     void set(SDL_GameControllerButton button, bool down);
