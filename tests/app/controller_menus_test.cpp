@@ -121,6 +121,20 @@ TEST_F(ControllerMenus, ButtonsPressedWhileTheGuideButtonIsHeldLeaveThePauseAlon
     run();
 }
 
+TEST_F(ControllerMenus, AButtonHeldFromThePauseIntoTheGameIsLetGoAsTheKeyItPressed)
+{
+    start_first_cartridge();
+    pause_with_guide();
+    // In the pause the right face button is Return, which is also Start's key.
+    then([this] { pad.set(CHOOSE, true); });
+    wait_a_while();
+    press_guide();
+    wait_for_game(KEY_START, 0);
+    then([this] { pad.set(CHOOSE, false); });
+    wait_for_game(0, 0);
+    run();
+}
+
 TEST_F(ControllerMenus, EveryControlOfEveryDialogAndTheScreenDirectionWorkWithTheController)
 {
     // "Clear" then has something to clear.
