@@ -1,4 +1,4 @@
-// kestrel-bench: prints how fast the emulator runs seven workloads, how much it translates for them, and what
+// kestrel-bench: prints how fast the emulator runs nine workloads, how much it translates for them, and what
 // a frame's output costs.
 #include "cpu/code_cache.h"
 #include "tools/bench/output_cost.h"
@@ -26,9 +26,12 @@ constexpr int TITLE_WIDTH = 48;
 void print_speed(const Workload& workload, const Measurement& measurement)
 {
     const double speed = SECONDS_PER_FRAME / measurement.emulated;
-    std::printf("%-*s %9.2f %9.1fx %8ux%s\n", TITLE_WIDTH, workload.title,
-                measurement.emulated * MS_PER_SECOND, speed, workload.target,
-                speed < workload.target ? "  missed" : "");
+    std::printf("%-*s %9.2f %9.1fx ", TITLE_WIDTH, workload.title, measurement.emulated * MS_PER_SECOND,
+                speed);
+    if (workload.target == NO_TARGET)
+        std::printf("%9s\n", "none");
+    else
+        std::printf("%8ux%s\n", workload.target, speed < workload.target ? "  missed" : "");
     std::fflush(stdout);
 }
 
@@ -48,14 +51,15 @@ void print_limits(std::span<const Measurement> measurements)
 void print_translation(std::span<const Measurement> measurements)
 {
     const u32 ram_cache_size = code_cache(CACHE_RAM).words.size_bytes();
-    std::printf("\n%-*s %12s %10s %10s %19s %8s\n", TITLE_WIDTH, "Translation, in the last run",
-                "insns/frame", "bytes/ARM", "bytes/Thumb", "work-RAM cache, KB", "flushes");
+    std::printf("\n%-*s %12s %14s %10s %10s %19s %8s\n", TITLE_WIDTH, "Translation, in the last run",
+                "insns/frame", "after 1 s", "bytes/ARM", "bytes/Thumb", "work-RAM cache, KB", "flushes");
     for (size_t index = 0; index < measurements.size(); ++index) {
         const Measurement& measurement = measurements[index];
-        std::printf("%-*s %12.1f %10.1f %10.1f %9u of %6u %8u\n", TITLE_WIDTH, WORKLOADS[index].title,
-                    measurement.translated_per_frame, measurement.host_bytes_per_instruction[0],
-                    measurement.host_bytes_per_instruction[1], measurement.ram_cache_used / u32(KB),
-                    ram_cache_size / u32(KB), measurement.ram_cache_flushes);
+        std::printf("%-*s %12.1f %14.1f %10.1f %10.1f %9u of %6u %8u\n", TITLE_WIDTH, WORKLOADS[index].title,
+                    measurement.translated_per_frame, measurement.translated_per_frame_settled,
+                    measurement.host_bytes_per_instruction[0], measurement.host_bytes_per_instruction[1],
+                    measurement.ram_cache_used / u32(KB), ram_cache_size / u32(KB),
+                    measurement.ram_cache_flushes);
     }
 }
 

@@ -7,11 +7,14 @@
 #include "tools/bench/guests/loop_writing.h"
 #include "tools/bench/guests/mixer.h"
 #include "tools/bench/guests/progress.h"
+#include "tools/bench/guests/state_beside_code.h"
+#include "tools/bench/guests/triangles.h"
 #include "tools/bench/guests/world.h"
 #include "tools/bench/timing.h"
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,8 +51,12 @@ constexpr Workload ALL_WORKLOADS[] = {
     {"a routine rewritten in every frame", BENCH_GUESTS "/rewriting.gba", 4, 300},
     {"a mixer writing its own loop, 40 times a frame", BENCH_GUESTS "/loop_writing.gba", 4, 300, nullptr,
      repeat_on_host<LoopWritingFrame>},
-    {"a large program in work RAM", BENCH_GUESTS "/large_program.gba", 8, 300, nullptr,
+    {"a large program in work RAM", BENCH_GUESTS "/large_program.gba", NO_TARGET, 300, nullptr,
      repeat_on_host<LargeProgram>},
+    {"state beside its code, 60 + 400 calls a frame", BENCH_GUESTS "/state_beside_code.gba", 8, 300, nullptr,
+     repeat_on_host<StateBesideCodeFrame<>>},
+    {"triangles drawn from work RAM and the cartridge", BENCH_GUESTS "/renderer.gba", 5, 300, nullptr,
+     repeat_on_host<HostTriangleScene>},
 };
 
 // A game is started from a copy in a temporary folder, away from whatever a player has saved beside it.
@@ -74,8 +81,11 @@ const std::span<const Workload> WORKLOADS = ALL_WORKLOADS;
 
 FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& measurement)
 {
+    std::array<Translated, 2> translated_settled{};
     RunHooks hooks;
     hooks.on_frame = [&](u32 frames_done, Picture picture) {
+        if (frames_done == SETTLING_FRAMES)
+            translated_settled = std::to_array(translated);
         if (workload.keys)
             windowless_set_keys(workload.keys(frames_done));
         if (frames_done == frames)
@@ -91,10 +101,14 @@ FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& 
         const u32 flushes_before = cache_flushes(CACHE_RAM);
         emulated.time([&] { outcome = windowless_run(frames, hooks); });
         measurement.translated_per_frame = 0;
+        measurement.translated_per_frame_settled = frames > SETTLING_FRAMES ? 0 : NAN;
         for (const InstructionSet set : {InstructionSet::Arm, InstructionSet::Thumb}) {
             const Translated& before = translated_before[u32(set)];
             const Translated& after = translated[u32(set)];
             measurement.translated_per_frame += double(after.instructions - before.instructions) / frames;
+            measurement.translated_per_frame_settled +=
+                double(after.instructions - translated_settled[u32(set)].instructions) /
+                (frames - SETTLING_FRAMES);
             measurement.host_bytes_per_instruction[u32(set)] =
                 double(after.host_bytes - before.host_bytes) / (after.instructions - before.instructions);
         }

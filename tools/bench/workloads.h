@@ -7,10 +7,16 @@
 #include <array>
 #include <optional>
 
+// A workload that is measured, with no speed to reach.
+constexpr u32 NO_TARGET = 0;
+
+// The frames of a run after which a game has translated all the code it keeps running.
+constexpr u32 SETTLING_FRAMES = 60;
+
 struct Workload {
     const char* title;
     const char* cartridge;
-    u32 target; // in multiples of real time
+    u32 target; // in multiples of real time, or NO_TARGET
     u32 frames; // of a run
 
     // The buttons that are held in a frame.
@@ -30,9 +36,11 @@ struct Measurement {
     u32 rounds;
     std::array<u16, Picture::extent> last_picture;
 
-    // Guest instructions, host bytes for each by instruction set (NaN for none), and the bytes of the
-    // work-RAM cache in use at the end.
+    // Guest instructions, over the run and after its settling frames (NaN for a run no longer than them);
+    // host bytes for each by instruction set (NaN for none), and the bytes of the work-RAM cache in use at
+    // the end.
     double translated_per_frame;
+    double translated_per_frame_settled;
     double host_bytes_per_instruction[2];
     u32 ram_cache_used;
     u32 ram_cache_flushes;

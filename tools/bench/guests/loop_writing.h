@@ -1,8 +1,15 @@
 // A game's frame around a sound mixer that writes its inner loop afresh for every voice, with the voice's
-// volume and step in the loop's instructions, as widely used mixers do. Besides the mixing, the frame runs a
-// slice of a game's code in external work RAM and the rest of its ARM code in internal work RAM. How a voice
-// is mixed is the caller's: the console runs the loop that it writes, and the host computes the same.
+// volume and step in the loop's instructions, as widely used mixers do. The loop's shape, its unrolling and
+// its registers, drifts: three shapes take turns, and one gives way to a new one every few frames, 60 in all.
+// Besides the mixing, the frame runs a slice of a game's code in external work RAM and the rest of its ARM
+// code in internal work RAM. How the voices are mixed is the caller's: the console runs the loops that it
+// writes, and the host computes the same.
 #pragma once
+
+// The most samples in a round of the loop.
+#define MIX_LOOP_MAX_UNROLL 23
+
+#ifndef __ASSEMBLER__
 
 #include "tools/bench/guests/sprawl.h"
 
@@ -13,17 +20,28 @@ constexpr u32 VOICES_PER_FRAME = 40;
 constexpr u32 MIXED_SAMPLES = 280;
 constexpr u32 POSITION_FRACTION_BITS = 12;
 
+constexpr u32 LOOP_SHAPES = 60;
+constexpr u32 SHAPES_AT_ONCE = 3;
+constexpr u32 FRAMES_PER_DRIFT = 5;
+constexpr u32 MIN_UNROLL = 4;
+constexpr u32 UNROLLS = MIX_LOOP_MAX_UNROLL - MIN_UNROLL + 1;
+static_assert(LOOP_SHAPES % UNROLLS == 0);
+
 struct MixedVoice {
     u32 volume; // 1 to 255
     u32 step;   // a multiple of 16 below 1 << POSITION_FRACTION_BITS
-    u32 unroll; // samples in a round of the loop
+    u32 shape;  // below LOOP_SHAPES
+
+    // Samples in a round of the loop, and the samples of all its rounds.
+    constexpr u32 unroll() const { return MIN_UNROLL + shape % UNROLLS; }
+    constexpr u32 samples() const { return MIXED_SAMPLES / unroll() * unroll(); }
 };
 
 constexpr MixedVoice voice_of(u32 frame, u32 index)
 {
-    constexpr u32 UNROLLS[] = {8, 10, 14};
     const u32 n = frame * VOICES_PER_FRAME + index;
-    return {1 + n * 37 % 255, (16 + n * 53 % 240) << 4, UNROLLS[n % 3]};
+    const u32 first_shape = frame / FRAMES_PER_DRIFT % (LOOP_SHAPES - SHAPES_AT_ONCE + 1);
+    return {1 + n * 37 % 255, (16 + n * 53 % 240) << 4, first_shape + index % SHAPES_AT_ONCE};
 }
 
 // No step reads beyond them.
@@ -34,17 +52,20 @@ constexpr auto VOICE_SAMPLES = [] {
     return samples;
 }();
 
-// The host's way to mix a voice into `sums`.
-inline void mix_voice(const MixedVoice& voice, s32* sums)
+// The host's way to mix a frame's voices into `sums`.
+inline void mix_voices_on_host(u32 frame, s32* sums)
 {
-    u32 position = 0;
-    for (u32 i = 0; i < MIXED_SAMPLES; i++) {
-        sums[i] += VOICE_SAMPLES[position >> POSITION_FRACTION_BITS] * s32(voice.volume);
-        position += voice.step;
+    for (u32 index = 0; index < VOICES_PER_FRAME; index++) {
+        const MixedVoice voice = voice_of(frame, index);
+        u32 position = 0;
+        for (u32 i = 0; i < voice.samples(); i++) {
+            sums[i] += VOICE_SAMPLES[position >> POSITION_FRACTION_BITS] * s32(voice.volume);
+            position += voice.step;
+        }
     }
 }
 
-using MixVoice = void (*)(const MixedVoice& voice, s32* sums);
+using MixVoices = void (*)(u32 frame, s32* sums);
 
 // One frame: mixes all the voices, runs an eighth of the game's 1,000 functions and all 60 of its others. The
 // result depends on every frame so far.
@@ -53,13 +74,12 @@ struct LoopWritingFrame {
     static constexpr u32 GAME_SLICES = 8;
     static constexpr u32 OTHER_PIECES = 60;
 
-    explicit LoopWritingFrame(MixVoice mix = mix_voice) : mix(mix) {}
+    explicit LoopWritingFrame(MixVoices mix = mix_voices_on_host) : mix(mix) {}
 
     u32 step()
     {
         std::ranges::fill(sums, 0);
-        for (u32 index = 0; index < VOICES_PER_FRAME; index++)
-            mix(voice_of(frame, index), sums);
+        mix(frame, sums);
         for (const s32 sum : sums)
             value = value * 31 + sum;
 
@@ -71,8 +91,10 @@ struct LoopWritingFrame {
         return value;
     }
 
-    MixVoice mix;
+    MixVoices mix;
     s32 sums[MIXED_SAMPLES];
     u32 frame = 0;
     u32 value = 1;
 };
+
+#endif
