@@ -2,6 +2,7 @@
 #include "core/backup.h"
 #include "core/game.h"
 #include "core/state.h"
+#include "cpu/block_lookup.h"
 #include "cpu/guest_state.h"
 #include "tools/headless_options.h"
 #include "tools/media_files.h"
@@ -15,6 +16,15 @@
 namespace {
 
 enum ExitStatus { STATUS_DONE = 0, STATUS_REFUSED = 2, STATUS_BAD_JUMP = 3 };
+
+// Guest instructions of both sets translated since the program started.
+u32 translated_instructions()
+{
+    u32 instructions = 0;
+    for (const Translated& set : translated)
+        instructions += set.instructions;
+    return instructions;
+}
 
 void complain(const std::string& message)
 {
@@ -107,13 +117,16 @@ ExitStatus Runner::run()
     if (!options.sound.empty())
         hooks.on_sound = [this](std::span<const s16> samples) { sound.append(samples); };
     set_keys_for(0);
+    const u32 translated_before = translated_instructions();
     const RunResult result = windowless_run(options.frames, hooks);
+    const u32 translated_in_run = translated_instructions() - translated_before;
 
     keep_backup();
     if (!options.sound.empty())
         check(sound.finish());
 
-    std::printf("frames=%u seconds=%.3f held=%u\n", result.frames, result.seconds, result.frames_held);
+    std::printf("frames=%u seconds=%.3f translated=%u held=%u\n", result.frames, result.seconds,
+                translated_in_run, result.frames_held);
     if (file_failed)
         return STATUS_REFUSED;
     return result.bad_jump ? STATUS_BAD_JUMP : STATUS_DONE;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -22,13 +23,16 @@ protected:
         return log;
     }
 
-    // The game is never held back for overloading the host.
+    // Some code is translated, and the game is never held back for overloading the host.
     bool last_line_counts(u32 frames) const
     {
         const std::string line = output.substr(output.rfind('\n', output.size() - 2) + 1);
         const std::string start = "frames=" + std::to_string(frames) + " seconds=";
+        constexpr std::string_view TRANSLATED = " translated=";
+        const size_t translated = line.find(TRANSLATED);
         return line.starts_with(start) && std::atof(line.c_str() + start.size()) > 0 &&
-               line.ends_with(" held=0\n");
+               translated != std::string::npos &&
+               std::atoi(line.c_str() + translated + TRANSLATED.size()) > 0 && line.ends_with(" held=0\n");
     }
 };
 
