@@ -1,5 +1,6 @@
-// How a mixer writes its loop: a fixed tail writes each voice's loop word by word, the code of each sample in
-// one block transfer, and falls into it; the loop's last instruction branches back to the tail.
+// How a mixer writes its loop and runs it: for each voice it writes the loop word by word, the code of each
+// sample in one block transfer; then a fixed tail falls into the loop, whose last instruction branches back
+// to take the next voice.
 #include "tools/bench/guests/loop_writing.h"
 
     .syntax unified
@@ -8,6 +9,27 @@
 
 // The most words of a loop: its head, the most samples and its tail.
 #define MAX_LOOP_WORDS (2 + MIX_LOOP_MAX_UNROLL * 7 + 3)
+
+// void write_mix_loop(u32* code, const MixLoopWords* words)
+    .balign 4
+    .type write_mix_loop, %function
+write_mix_loop:
+    push    {r4-r10}
+    ldmia   r1!, {r2, r3}
+    str     r2, [r0], #4
+    str     r3, [r0], #4
+    ldmia   r1!, {r4-r10}
+    ldr     ip, [r1, #12]
+1:  stmia   r0!, {r4-r10}
+    subs    ip, ip, #1
+    bne     1b
+    ldmia   r1, {r2, r3, ip}
+    str     r2, [r0], #4
+    str     r3, [r0], #4
+    str     ip, [r0], #4
+    pop     {r4-r10}
+    bx      lr
+    .size write_mix_loop, . - write_mix_loop
 
 // void mix_voices(const MixLoopWords* voices, u32 count, const s8* samples, s32* sums)
     .balign 4
@@ -25,16 +47,9 @@ mix_next_voice:
     popmi   {r4-r11, lr}
     bxmi    lr
     adr     r0, mix_loop
-    ldmia   r8!, {r2, r3}
-    stmia   r0!, {r2, r3}
-    ldmia   r8!, {r1-r7}
-    ldr     ip, [r8, #12]
-1:  stmia   r0!, {r1-r7}
-    subs    ip, ip, #1
-    bne     1b
-    ldmia   r8!, {r1-r3}
-    stmia   r0!, {r1-r3}
-    add     r8, r8, #4
+    mov     r1, r8
+    bl      write_mix_loop
+    add     r8, r8, #MIX_LOOP_WORDS_SIZE
     mov     r0, r10
     mov     r1, r11
     mov     r2, #0

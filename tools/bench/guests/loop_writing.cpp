@@ -10,8 +10,10 @@ struct MixLoopWords {
     u32 tail[3];
     u32 unroll;
 };
+static_assert(sizeof(MixLoopWords) == MIX_LOOP_WORDS_SIZE);
 
-// Writes and runs the loop of each voice in turn, from the fixed tail at mix_next_voice into mix_loop.
+// Writes the loop of each voice in turn at mix_loop, and runs it from the fixed tail before it. Each loop
+// branches back to mix_next_voice.
 extern "C" void mix_voices(const MixLoopWords* voices, u32 count, const s8* samples, s32* sums);
 extern "C" const u32 mix_next_voice[];
 extern "C" const u32 mix_loop[];

@@ -6,8 +6,9 @@
 // writes, and the host computes the same.
 #pragma once
 
-// The most samples in a round of the loop.
+// The most samples in a round of the loop, and the bytes of a voice's MixLoopWords.
 #define MIX_LOOP_MAX_UNROLL 23
+#define MIX_LOOP_WORDS_SIZE (13 * 4)
 
 #ifndef __ASSEMBLER__
 

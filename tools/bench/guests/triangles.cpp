@@ -131,9 +131,61 @@ s32 facing(Point2 a, Point2 b, Point2 c)
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-// Walks the edges from the top corner down, one row at a time.
-void fill_triangle(u16* bitmap, Point2 a, Point2 b, Point2 c, u16 colour)
+constexpr u32 MOST_TRIANGLES = 2 * VERTICES;
+constexpr u32 INDEX_BITS = 8;
+static_assert(MOST_TRIANGLES <= 1 << INDEX_BITS);
+
+struct Triangle {
+    Point2 a, b, c;
+    u16 colour;
+};
+
+// The triangles that face the viewer, and their order: each depth above its index, farthest first.
+Triangle triangles[MOST_TRIANGLES];
+u32 order[MOST_TRIANGLES];
+
+// Where a triangle's edges cross each row: its first column, and the one after its last.
+s32 left_columns[BITMAP_HEIGHT], right_columns[BITMAP_HEIGHT];
+
+IWRAM_CODE ARM_CODE void sort_far_first(u32* keys, u32 count)
 {
+    for (u32 sorted = 1; sorted < count; sorted++) {
+        const u32 key = keys[sorted];
+        u32 place = sorted;
+        for (; place > 0 && keys[place - 1] < key; place--)
+            keys[place] = keys[place - 1];
+        keys[place] = key;
+    }
+}
+
+// Notes the column of an edge in each row from `from` down to `to`, leaving out rows off the bitmap.
+IWRAM_CODE ARM_CODE void walk_edge(s32* columns, Point2 from, Point2 to)
+{
+    if (to.y <= from.y)
+        return;
+    const s32 slope = (to.x - from.x) * INVERSE[to.y - from.y];
+    s32 x = from.x << FRACTION_BITS;
+    s32 y = from.y;
+    if (y < 0) {
+        x -= slope * y;
+        y = 0;
+    }
+    const s32 end = to.y < s32(BITMAP_HEIGHT) ? to.y : s32(BITMAP_HEIGHT);
+    for (; y < end; y++) {
+        columns[y] = x >> FRACTION_BITS;
+        x += slope;
+    }
+}
+
+IWRAM_CODE ARM_CODE void fill_rows(u16* bitmap, s32 top, s32 bottom, u16 colour)
+{
+    for (s32 y = top; y < bottom; y++)
+        fill_row(bitmap + y * BITMAP_WIDTH, left_columns[y], right_columns[y], colour);
+}
+
+void fill_triangle(u16* bitmap, Triangle triangle)
+{
+    Point2 a = triangle.a, b = triangle.b, c = triangle.c;
     if (b.y < a.y)
         std::swap(a, b);
     if (c.y < a.y)
@@ -143,25 +195,14 @@ void fill_triangle(u16* bitmap, Point2 a, Point2 b, Point2 c, u16 colour)
     if (a.y == c.y || c.y <= 0 || a.y >= s32(BITMAP_HEIGHT))
         return;
 
-    const s32 long_slope = (c.x - a.x) * INVERSE[c.y - a.y];
-    s32 long_x = a.x << FRACTION_BITS;
-    for (s32 half = 0; half < 2; half++) {
-        const Point2 from = half == 0 ? a : b, to = half == 0 ? b : c;
-        const s32 slope = to.y > from.y ? (to.x - from.x) * INVERSE[to.y - from.y] : 0;
-        s32 short_x = from.x << FRACTION_BITS;
-        for (s32 y = from.y; y < to.y; y++) {
-            if (y >= 0 && y < s32(BITMAP_HEIGHT)) {
-                const s32 left = long_x >> FRACTION_BITS, right = short_x >> FRACTION_BITS;
-                u16* const row = bitmap + y * BITMAP_WIDTH;
-                if (left < right)
-                    fill_row(row, left, right, colour);
-                else
-                    fill_row(row, right, left, colour);
-            }
-            long_x += long_slope;
-            short_x += slope;
-        }
-    }
+    // The edge from top to bottom is on the right where the middle corner lies to its left.
+    const bool long_edge_right = facing(a, b, c) < 0;
+    s32* const long_side = long_edge_right ? right_columns : left_columns;
+    s32* const short_side = long_edge_right ? left_columns : right_columns;
+    walk_edge(long_side, a, c);
+    walk_edge(short_side, a, b);
+    walk_edge(short_side, b, c);
+    fill_rows(bitmap, a.y < 0 ? 0 : a.y, c.y < s32(BITMAP_HEIGHT) ? c.y : BITMAP_HEIGHT, triangle.colour);
 }
 
 } // namespace
@@ -186,31 +227,30 @@ u32 TriangleScene::step()
         depth[n] = z;
     }
 
-    // Far quads first, so that near ones cover them; those that face away are left out.
-    for (s32 band = FARTHEST; band > NEAREST; band -= 16) {
-        for (u32 around = 0; around < RING_STEPS; around++) {
-            for (u32 tube = 0; tube < TUBE_STEPS; tube++) {
-                const u32 next_around = (around + 1) % RING_STEPS, next_tube = (tube + 1) % TUBE_STEPS;
-                const u32 corners[4] = {around * TUBE_STEPS + tube, next_around * TUBE_STEPS + tube,
-                                        next_around * TUBE_STEPS + next_tube,
-                                        around * TUBE_STEPS + next_tube};
-                const s32 z = depth[corners[0]];
-                if (z > band || z <= band - 16)
+    // Two triangles for each quad; those that face away are left out, and far ones are drawn first.
+    u32 count = 0;
+    for (u32 around = 0; around < RING_STEPS; around++) {
+        for (u32 tube = 0; tube < TUBE_STEPS; tube++) {
+            const u32 next_around = (around + 1) % RING_STEPS, next_tube = (tube + 1) % TUBE_STEPS;
+            const u32 corners[4] = {around * TUBE_STEPS + tube, next_around * TUBE_STEPS + tube,
+                                    next_around * TUBE_STEPS + next_tube, around * TUBE_STEPS + next_tube};
+            for (u32 half = 0; half < 2; half++) {
+                const u32 a = corners[0], b = corners[1 + half], c = corners[2 + half];
+                const s32 area = facing(projected[a], projected[b], projected[c]);
+                if (area <= 0)
                     continue;
-                const Point2 a = projected[corners[0]], b = projected[corners[1]], c = projected[corners[2]],
-                             d = projected[corners[3]];
-                const s32 first = facing(a, b, c), second = facing(a, c, d);
-                // The more of a quad faces the viewer, the more of the screen it covers, and the brighter.
-                const s32 area = first + second;
-                const u32 light = area >= 24 * 32 ? 31 : 7 + (area > 0 ? area : 0) / 32;
-                const u16 colour = rgb(light, light * 3 / 4, (around + tube) % 2 * 12);
-                if (first > 0)
-                    fill_triangle(bitmap, a, b, c, colour);
-                if (second > 0)
-                    fill_triangle(bitmap, a, c, d, colour);
+                // The more of it faces the viewer, the more of the screen it covers, and the brighter.
+                const u32 light = area >= 24 * 16 ? 31 : 7 + area / 16;
+                triangles[count] = {projected[a], projected[b], projected[c],
+                                    rgb(light, light * 3 / 4, (around + tube) % 2 * 12)};
+                order[count] = u32(depth[a] + depth[b] + depth[c]) << INDEX_BITS | count;
+                count++;
             }
         }
     }
+    sort_far_first(order, count);
+    for (u32 n = 0; n < count; n++)
+        fill_triangle(bitmap, triangles[order[n] & ((1 << INDEX_BITS) - 1)]);
 
     for (u32 pixel = frame % 7; pixel < BITMAP_WIDTH * BITMAP_HEIGHT; pixel += 7)
         checksum = checksum * 31 + bitmap[pixel];
