@@ -100,15 +100,17 @@ FileResult measure(const Workload& workload, u32 runs, u32 frames, Measurement& 
         const auto translated_before = std::to_array(translated);
         const u32 flushes_before = cache_flushes(CACHE_RAM);
         emulated.time([&] { outcome = windowless_run(frames, hooks); });
+        const bool settled = frames > SETTLING_FRAMES;
         measurement.translated_per_frame = 0;
-        measurement.translated_per_frame_settled = frames > SETTLING_FRAMES ? 0 : NAN;
+        measurement.translated_per_frame_settled = settled ? 0 : NAN;
         for (const InstructionSet set : {InstructionSet::Arm, InstructionSet::Thumb}) {
             const Translated& before = translated_before[u32(set)];
             const Translated& after = translated[u32(set)];
             measurement.translated_per_frame += double(after.instructions - before.instructions) / frames;
-            measurement.translated_per_frame_settled +=
-                double(after.instructions - translated_settled[u32(set)].instructions) /
-                (frames - SETTLING_FRAMES);
+            if (settled)
+                measurement.translated_per_frame_settled +=
+                    double(after.instructions - translated_settled[u32(set)].instructions) /
+                    (frames - SETTLING_FRAMES);
             measurement.host_bytes_per_instruction[u32(set)] =
                 double(after.host_bytes - before.host_bytes) / (after.instructions - before.instructions);
         }

@@ -10,7 +10,8 @@
 // A workload that is measured, with no speed to reach.
 constexpr u32 NO_TARGET = 0;
 
-// The frames of a run after which a game has translated all the code it keeps running.
+// The first second of a run, in frames. A game that has started translates little after it, unless it goes
+// on throwing away what it translated.
 constexpr u32 SETTLING_FRAMES = 60;
 
 struct Workload {

@@ -1,4 +1,5 @@
-// The filling of rows is ARM code in internal work RAM, and the rest is the cartridge's, as in a game.
+// Sorting, walking edges and filling rows are ARM code in internal work RAM, and the rest is the cartridge's,
+// as in a game.
 #include "tools/bench/guests/triangles.h"
 
 #include "demo/runtime/cartridge.h"
@@ -10,12 +11,13 @@ namespace {
 
 constexpr u32 ANGLES = 256;
 constexpr u32 SINE_BITS = 14;
+constexpr double PI = 3.14159265358979323846;
 
 // sin(2 pi n / ANGLES) << SINE_BITS, from its series.
 constexpr auto SINES = [] {
     std::array<s32, ANGLES> sines{};
     for (u32 n = 0; n < ANGLES; n++) {
-        const double x = 2 * 3.14159265358979323846 * n / ANGLES - 3.14159265358979323846;
+        const double x = 2 * PI * n / ANGLES - PI;
         double term = x, sum = 0;
         for (u32 k = 1; k < 30; k += 2) {
             sum += term;
