@@ -9,6 +9,7 @@
 #include "cpu/code_cache.h"
 #include "cpu/guest_state.h"
 #include "cpu/immediate_pool.h"
+#include "cpu/ram_tags.h"
 #include "cpu/stub_layout.h"
 #include "cpu/stubs.h"
 #include "cpu/thumb_insn.h"
@@ -246,7 +247,7 @@ Operand Block::pooled_immediate(HostReg scratch, Immediate immediate)
 
 bool Block::may_be_kept() const
 {
-    return rewritten && literal_end == 0 && !holds_immediates && insns.size() <= MAX_KEPT_INSTRUCTIONS;
+    return rewritten && literal_count == 0 && !holds_immediates && insns.size() <= MAX_KEPT_INSTRUCTIONS;
 }
 
 void Block::call_with_word(Stub stub, u32 word)
@@ -304,11 +305,26 @@ void Block::host_address(HostReg d)
     code.add(d, R10, Operand(R2));
 }
 
+// In work RAM the block must hold the word, so that a store over it throws the block away.
+bool Block::takes_as_constant(u32 literal)
+{
+    if (cache_kind_of(start.address) != CACHE_RAM)
+        return true;
+    const u32 held = first_mirror(literal);
+    if (std::ranges::count(literals(), held))
+        return true;
+    if (literal_count == MAX_BLOCK_LITERALS || !has_room_for_literals(literal_count + 1) ||
+        is_rewritten_ram_code(held))
+        return false;
+    literal_list[literal_count++] = held;
+    return true;
+}
+
 void Block::load_literal(u32 literal)
 {
-    if (const auto word = literal_word(start, literal)) {
+    const auto word = literal_word(start, literal);
+    if (word && takes_as_constant(literal)) {
         code.load_constant(R0, *word);
-        literal_end = std::max(literal_end, literal + 4);
     } else {
         code.load_constant(R0, literal);
         load(stub_load32);

@@ -8,6 +8,7 @@
 #include "cpu/assembler.h"
 #include "cpu/block_scan.h"
 #include "cpu/code_address.h"
+#include "cpu/held_literals.h"
 
 #include <algorithm>
 #include <span>
@@ -39,8 +40,8 @@ public:
     void close();
 
     u32 end_address() const { return insns.back().address + instruction_size(start.set); }
-    // The guest code's end, or beyond it the end of the last word that the block took as a constant.
-    u32 held_end() const { return std::max(end_address(), literal_end); }
+    // The words of work RAM that the block took as constants, in the first mirror.
+    std::span<const u32> literals() const { return {literal_list.data(), literal_count}; }
     u32 instruction_count() const { return insns.size(); }
     std::span<const BranchPatch> branches() const { return {branch_patch.data(), branch_count}; }
 
@@ -74,7 +75,8 @@ public:
     void load(Stub stub);
     void store(Stub stub);
 
-    // Loads into r0 a word of the code's own literal pool, where it can as a constant.
+    // Loads into r0 a word of the code's own literal pool, where it can as a constant. A word of work RAM
+    // that a store has changed since a block took it is a variable, and is loaded as it runs.
     void load_literal(u32 address);
 
     // The accesses of a block transfer, whose first word's address is in r9.
@@ -99,6 +101,7 @@ public:
 
 private:
     u32 next_address() const { return address + instruction_size(start.set); }
+    bool takes_as_constant(u32 literal);
     void charge_for_jump();
     void test_budget(Stub timeout);
     void look_up_page(u8* const* map, u32 size);
@@ -117,7 +120,8 @@ private:
 
     u32 address = 0;      // of the current instruction
     bool nz_free = false; // of the current instruction
-    u32 literal_end = 0;
+    std::array<u32, MAX_BLOCK_LITERALS> literal_list;
+    u32 literal_count = 0;
     bool rewritten = false;
     bool holds_immediates = false;
     bool falls_through = true;

@@ -1,5 +1,6 @@
 #include "cpu/block_index.h"
 
+#include "cpu/held_literals.h"
 #include "cpu/immediate_pool.h"
 #include "cpu/kept_shapes.h"
 #include "cpu/ram_tags.h"
@@ -14,6 +15,7 @@ namespace {
 // The blocks that a store forgets, and those that share its halfwords and stay.
 constexpr u32 MAX_BLOCKS_OVER_A_STORE = 1024;
 ForgottenBlock forgotten_blocks[MAX_BLOCKS_OVER_A_STORE];
+u32 forgotten_numbers[MAX_BLOCKS_OVER_A_STORE];
 PlacedBlock kept_blocks[MAX_BLOCKS_OVER_A_STORE];
 
 } // namespace
@@ -45,16 +47,20 @@ bool index_is_full(CacheKind kind)
     return kind != CACHE_ROM && next_block_number(kind) == block_table(kind).size();
 }
 
-void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot, bool may_be_kept)
+void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot, bool may_be_kept,
+               std::span<const u32> literals)
 {
     const CacheKind kind = cache_kind_of(start.address);
     if (kind == CACHE_ROM)
-        add_rom_block(start, code);
-    else if (NumberedBlock& block = add_numbered_block(start, end, kind, code, first_slot); may_be_kept)
-        store_shape(block);
+        return add_rom_block(start, code);
 
-    if (kind == CACHE_RAM)
+    NumberedBlock& block = add_numbered_block(start, end, kind, code, first_slot);
+    if (may_be_kept)
+        store_shape(block);
+    if (kind == CACHE_RAM) {
         tag_ram_code(start.address, end);
+        hold_literals(block, literals);
+    }
 }
 
 std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 end_address)
@@ -66,17 +72,29 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
     u32 low = start;
     u32 high = end;
     bool overflowed = false;
-    for_each_block_over(start, end, [&](const PlacedBlock& placed) {
+    const auto forget = [&](const PlacedBlock& placed) {
         NumberedBlock& block = placed.block();
         if (forgotten == MAX_BLOCKS_OVER_A_STORE)
             return void(overflowed = true);
         block.forgotten = true;
         keep_if_recurring(placed.number);
+        forgotten_numbers[forgotten] = placed.number;
         forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code, block.linked};
-        mark_rewritten(placed);
         low = std::min(low, placed.start);
         high = std::max(high, placed.end());
+    };
+    for_each_block_over(start, end, [&](const PlacedBlock& placed) {
+        mark_changed(placed.start, placed.end());
+        forget(placed);
     });
+    // A literal that a store has changed is a variable from now on.
+    for_each_literal_holder(start, end, [&](u32 number, u32 literal) {
+        mark_changed(literal, literal + 4);
+        if (!ram_block_table[number].forgotten)
+            forget({number, first_mirror(ram_block_table[number].start)});
+    });
+    for (u32 number : std::span(forgotten_numbers, forgotten))
+        release_literals(ram_block_table[number]);
 
     u32 kept = 0;
     for_each_block_over(low, high, [&](const PlacedBlock& placed) {
@@ -88,8 +106,10 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
     });
     if (overflowed)
         return {};
-    if (forgotten)
+    if (forgotten) {
         retag(low, high, {kept_blocks, kept});
+        retag_literals(low, high);
+    }
     return std::span<const ForgottenBlock>(forgotten_blocks, forgotten);
 }
 
@@ -130,6 +150,7 @@ void forget_blocks(CacheKind kind)
         return;
     }
     clear_ram_tags();
+    forget_held_literals();
     release_pool_slots(0);
     forget_kept_shapes();
 }

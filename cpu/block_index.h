@@ -15,11 +15,12 @@ u32 block_header_words(CacheKind kind);
 
 bool index_is_full(CacheKind kind);
 
-// Records the translation of the guest code from `start` up to `end`. In work RAM all of it is tagged, so
-// that stores notice when they overwrite it. The translation of code that the game has written over before
-// says where its immediates begin in the pool, and whether it may be kept for its shape while other code is
-// in its place.
-void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot = 0, bool may_be_kept = false);
+// Records the translation of the guest code from `start` up to `end`, which took the words at `literals` (in
+// the first mirror) as constants. In work RAM all of them are tagged, so that stores notice when they
+// overwrite them. The translation of code that the game has written over before says where its immediates
+// begin in the pool, and whether it may be kept for its shape while other code is in its place.
+void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot = 0, bool may_be_kept = false,
+               std::span<const u32> literals = {});
 
 // The most instructions of a block that is kept for its shape.
 constexpr u32 MAX_KEPT_INSTRUCTIONS = 256;
@@ -44,8 +45,9 @@ struct ForgottenBlock {
 // to keep track of.
 std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 start, u32 end);
 
-// Whether the game has written over translated code at this address of work RAM since the last flush. Code
-// there is likely to be written and translated again.
+// Whether a store has changed the word at this address of work RAM since the last flush, while translated
+// code held it as code or as a literal. Code there is likely to be written and translated again, and a
+// literal there is a variable.
 bool is_rewritten_ram_code(u32 address);
 
 // Gives back the numbers of the blocks translated last, as far as they are forgotten and nothing links to

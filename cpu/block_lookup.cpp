@@ -57,7 +57,7 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
     Translated& counts = translated[u32(start.set)];
     counts.instructions += block.instruction_count();
     counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
-    add_block(start, block.held_end(), entry, first_slot, block.may_be_kept());
+    add_block(start, block.end_address(), entry, first_slot, block.may_be_kept(), block.literals());
     link_inside(block, kind);
     return entry;
 }

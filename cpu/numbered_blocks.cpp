@@ -1,6 +1,6 @@
 #include "cpu/numbered_blocks.h"
 
-NumberedBlock ram_block_table[TAG_INSIDE_BLOCK];
+NumberedBlock ram_block_table[TAG_LITERAL];
 
 namespace {
 

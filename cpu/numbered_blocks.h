@@ -1,6 +1,6 @@
 // The blocks of work RAM and of the BIOS, by number. The code tag of a halfword names the block that starts
-// there, or says that a block holds it; blocks of both instruction sets that start at one address are
-// chained.
+// there, or says that a block holds it as code or as a literal; blocks of both instruction sets that start at
+// one address are chained.
 #pragma once
 
 #include "core/memory.h"
@@ -11,6 +11,8 @@
 constexpr u32 FIRST_BLOCK_NUMBER = 0x101;
 constexpr u16 TAG_NO_CODE = 0;
 constexpr u16 TAG_INSIDE_BLOCK = 0xFFFF;
+// A word of work RAM that no block holds as code, but that some took as a constant (cpu/held_literals.h).
+constexpr u16 TAG_LITERAL = 0xFFFE;
 
 struct NumberedBlock {
     u32* code;
@@ -24,17 +26,18 @@ struct NumberedBlock {
     bool kept = false;   // forgotten, but kept for its shape (code written anew)
     u32 first_slot = 0;  // in the immediate pool
     u32 first_shape_word = 0;
-    u32 shape_words = 0; // none if it cannot be kept
+    u32 shape_words = 0;   // none if it cannot be kept
+    u32 first_literal = 0; // the record of a literal that it holds, in work RAM (cpu/held_literals.h)
 };
 
-extern NumberedBlock ram_block_table[TAG_INSIDE_BLOCK];
+extern NumberedBlock ram_block_table[TAG_LITERAL];
 
 std::span<NumberedBlock> block_table(CacheKind kind);
 u32& next_block_number(CacheKind kind);
 
 constexpr bool is_block_number(u16 tag)
 {
-    return tag >= FIRST_BLOCK_NUMBER && tag != TAG_INSIDE_BLOCK;
+    return tag >= FIRST_BLOCK_NUMBER && tag < TAG_LITERAL;
 }
 
 u8* code_tags(u32 address);

@@ -42,15 +42,14 @@ CodeBounds ram_code_bounds[] = {{REGION_EWRAM, EWRAM_SIZE}, {REGION_IWRAM, IWRAM
 // No block of work RAM that holds an address starts further than this before it.
 u32 longest_ram_block;
 
-// The pieces of work RAM, by their offsets in the first mirror, where a store has changed translated code.
-constexpr u32 REWRITE_PIECE_SHIFT = 6;
-constexpr u32 REWRITE_PIECES = (EWRAM_SIZE + IWRAM_SIZE) >> REWRITE_PIECE_SHIFT;
-std::bitset<REWRITE_PIECES> rewritten_pieces;
+// The words of work RAM, by their offsets in the first mirror, that a store has changed while translated code
+// held them, as code or as a literal taken for a constant.
+constexpr u32 RAM_WORDS = (EWRAM_SIZE + IWRAM_SIZE) / 4;
+std::bitset<RAM_WORDS> changed_words;
 
-u32 rewrite_piece(u32 address)
+u32 word_index(u32 address)
 {
-    const u32 offset = work_ram_offset(address) + (region_of(address) == REGION_IWRAM ? EWRAM_SIZE : 0);
-    return offset >> REWRITE_PIECE_SHIFT;
+    return (work_ram_offset(address) + (region_of(address) == REGION_IWRAM ? EWRAM_SIZE : 0)) / 4;
 }
 
 } // namespace
@@ -64,7 +63,7 @@ void tag_ram_code(u32 start, u32 end)
         // The tags of a page lie together, beside it.
         const u32 page_end = std::min(end, address - page_offset(address) + GUEST_PAGE_SIZE);
         for (aliased_u16* tag = &tag_of(address); address != page_end; address += 2, ++tag) {
-            if (*tag == TAG_NO_CODE)
+            if (*tag == TAG_NO_CODE || *tag == TAG_LITERAL)
                 *tag = TAG_INSIDE_BLOCK;
         }
     }
@@ -91,7 +90,26 @@ void clear_ram_tags()
     for (CodeBounds& bounds : ram_code_bounds)
         bounds.clear_tags();
     longest_ram_block = 0;
-    rewritten_pieces.reset();
+    changed_words.reset();
+}
+
+void tag_literal(u32 address)
+{
+    CodeBounds& bounds = ram_code_bounds[region_of(address) - REGION_EWRAM];
+    bounds.include_halfword(address);
+    bounds.include_halfword(address + 2);
+    for (u32 half : {0, 2}) {
+        if (aliased_u16& tag = tag_of(address + half); tag == TAG_NO_CODE)
+            tag = TAG_LITERAL;
+    }
+}
+
+void untag_literal(u32 address)
+{
+    for (u32 half : {0, 2}) {
+        if (aliased_u16& tag = tag_of(address + half); tag == TAG_LITERAL)
+            tag = TAG_NO_CODE;
+    }
 }
 
 u32 earliest_block_start_over(u32 address)
@@ -99,13 +117,13 @@ u32 earliest_block_start_over(u32 address)
     return std::max(region_start(region_of(address)), address + 2 - std::max(longest_ram_block, 2u));
 }
 
-void mark_rewritten(const PlacedBlock& placed)
+void mark_changed(u32 start, u32 end)
 {
-    for (u32 piece = rewrite_piece(placed.start); piece <= rewrite_piece(placed.end() - 1); ++piece)
-        rewritten_pieces.set(piece);
+    for (u32 word = word_index(start); word <= word_index(end - 1); ++word)
+        changed_words.set(word);
 }
 
 bool is_rewritten_ram_code(u32 address)
 {
-    return rewritten_pieces.test(rewrite_piece(address));
+    return changed_words.test(word_index(address));
 }

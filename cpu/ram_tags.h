@@ -1,5 +1,6 @@
 // The code tags of work RAM. Every halfword that a known block holds is tagged, and no other, so that a store
-// finds the blocks it overwrites. Tags are the same in every mirror: the addresses here are those of the
+// finds the blocks it overwrites: the code of a block, and apart from it the literals that it took as
+// constants. Tags are the same in every mirror: the addresses here are those of the
 // first mirror, and a block never runs past a mirror's end.
 #pragma once
 
@@ -29,6 +30,10 @@ void retag(u32 start, u32 end, std::span<const PlacedBlock> blocks);
 
 void clear_ram_tags();
 
+// The two halfwords of a literal word, where no block holds them as code; and again untagged.
+void tag_literal(u32 address);
+void untag_literal(u32 address);
+
 // No block of work RAM that holds `address` starts before this.
 u32 earliest_block_start_over(u32 address);
 
@@ -51,5 +56,6 @@ void for_each_block_over(u32 start, u32 end, Visit visit)
     }
 }
 
-// Notes that a store has changed the translated code of the block.
-void mark_rewritten(const PlacedBlock& placed);
+// Notes that a store has changed the words from `start` up to `end`, which translated code held. They stay
+// so until the cache is flushed: code there is likely to be written again, and a literal there is a variable.
+void mark_changed(u32 start, u32 end);
