@@ -335,12 +335,14 @@ void Block::load_literal(u32 literal)
 // and a word covers two.
 void Block::store(Stub stub)
 {
-    // Only the stores that may leave the block say where the guest goes on.
+    // Only the stores that may leave the block say where the guest goes on. Should one leave it, the cycles
+    // of the instructions that ran are charged; should it return, they are pending again.
     const auto call = [&] {
         if (stub == stub_store32_nocheck)
-            code.bl(stub);
-        else
-            call_with_word(stub, next_address());
+            return code.bl(stub);
+        add_to_cycle_counter(AluOp::Add, pending_cycles);
+        call_with_word(stub, next_address());
+        add_to_cycle_counter(AluOp::Sub, pending_cycles);
     };
     const InlineAccess* access = nz_free ? inline_access(INLINE_STORES, stub) : nullptr;
     if (!access)
@@ -377,15 +379,20 @@ void Block::store_word(bool is_last)
     store(is_last ? stub_store32_last : stub_store32_nocheck);
 }
 
-void Block::charge()
+void Block::add_to_cycle_counter(AluOp op, u32 cycles)
 {
-    if (pending_cycles == 0)
+    if (cycles == 0)
         return;
     for (u32 position : {16, 8}) {
-        if (pending_cycles >> position)
-            code.add(IP, IP, Immediate{bits(pending_cycles, position, 8), 32 - position});
+        if (cycles >> position)
+            code.alu(op, IP, IP, Immediate{bits(cycles, position, 8), 32 - position});
     }
-    code.add(IP, IP, Immediate{bits(pending_cycles, 0, 8)});
+    code.alu(op, IP, IP, Immediate{bits(cycles, 0, 8)});
+}
+
+void Block::charge()
+{
+    add_to_cycle_counter(AluOp::Add, pending_cycles);
     pending_cycles = 0;
 }
 

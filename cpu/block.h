@@ -102,6 +102,7 @@ public:
 private:
     u32 next_address() const { return address + instruction_size(start.set); }
     bool takes_as_constant(u32 literal);
+    void add_to_cycle_counter(AluOp op, u32 cycles);
     void charge_for_jump();
     void test_budget(Stub timeout);
     void look_up_page(u8* const* map, u32 size);

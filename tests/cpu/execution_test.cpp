@@ -116,6 +116,37 @@ TEST_F(Timekeeping, LoopsOfAnyLengthRunAsManyInstructionsInAFrame)
         EXPECT_NEAR(instructions, per_frame[0], per_frame[0] * 0.03);
 }
 
+// Each call's store changes a word of its own block in the first routine, and throws it away, but not in the
+// second. The instructions that ran before the store are charged all the same.
+TEST_F(Timekeeping, ARoutineWhoseStoreThrowsItsOwnBlockAwayIsChargedForWhatRan)
+{
+    constexpr u32 ROUTINE = IWRAM + 0x1000;
+    constexpr u32 FRAMES = 4;
+    constexpr u32 PADDING = 8;
+    const GuestCode ROUTINES[] = {
+        ARM_GUEST("ldr r1, 2f; adds r1, r1, #1; str r1, 2f; bne 3f; 2: .word 0; 3: bx lr"),
+        ARM_GUEST("ldr r1, 2f; adds r1, r1, #1; str r1, 2f; bne 3f; 3: bx lr; 2: .word 0"),
+    };
+    // By hand, from a fetch of 6 cycles from the cartridge and 1 from internal work RAM, 2 more for a load
+    // and 1 more for a store; the word that the branch skips costs nothing.
+    constexpr double CALLER_CYCLES = 6 * (3 + PADDING);
+    constexpr double ROUTINE_CYCLES = 3 + 1 + 2 + 1 + 1;
+    for (const GuestCode& routine : ROUTINES) {
+        restart();
+        place(ROUTINE, routine);
+        r(4) = ROUTINE;
+        place(ROM, ARM_GUEST("1: mov lr, pc; bx r4; .rept 8; add r8, r8, #1; .endr; b 1b"));
+        go_to(ROM, InstructionSet::Arm);
+        run_frames();
+        const u32 before = r(8);
+        run_frames(FRAMES);
+        const double calls = double(r(8) - before) / PADDING / FRAMES;
+        const double expected = CYCLES_PER_FRAME / (CALLER_CYCLES + ROUTINE_CYCLES);
+        EXPECT_NEAR(calls, expected, expected * 0.03) << "routine " << &routine - ROUTINES;
+        EXPECT_EQ(test_host.frames_held, 0);
+    }
+}
+
 using Leaving = GuestTest;
 
 TEST_F(Leaving, LoopsWithoutADirectBranchStillReachTheTimingLoop)
