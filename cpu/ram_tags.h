@@ -1,7 +1,7 @@
 // The code tags of work RAM. Every halfword that a known block holds is tagged, and no other, so that a store
 // finds the blocks it overwrites: the code of a block, and apart from it the literals that it took as
-// constants. Tags are the same in every mirror: the addresses here are those of the
-// first mirror, and a block never runs past a mirror's end.
+// constants. Tags are the same in every mirror: the addresses here are those of the first mirror, and a block
+// never runs past a mirror's end.
 #pragma once
 
 #include "cpu/numbered_blocks.h"
