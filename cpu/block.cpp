@@ -134,6 +134,8 @@ std::span<InsnRecord> Block::scan()
 {
     insns = scan_block(start, max_instructions);
     rewritten = cache_kind_of(start.address) == CACHE_RAM && is_rewritten_ram_code(start.address);
+    if (rewritten && start.set == InstructionSet::Arm)
+        take_pool_places();
     // Whatever comes after the block may read the flags.
     bool nz_live = true;
     for (InsnRecord& insn : std::views::reverse(insns)) {
@@ -233,15 +235,25 @@ void Block::compute(AluOp op, u32 guest, HostReg n, Operand operand, Flags flags
         write_guest(guest, d);
 }
 
+// A place for each instruction that may pool its immediate, in a row; those it does not use go back after.
+void Block::take_pool_places()
+{
+    const auto pools = [](const InsnRecord& insn) { return has_pooled_immediate({insn.address, insn.word}); };
+    const u32 count = std::ranges::count_if(insns, pools);
+    const std::optional<u32> first = take_pool_slots(count);
+    pool_has_room = first.has_value();
+    pool_places = {first.value_or(0), first ? count : 0};
+}
+
 Operand Block::pooled_immediate(HostReg scratch, Immediate immediate)
 {
-    u32* const slot = take_pool_slot();
-    if (!slot) {
+    if (pooled_count == pool_places.count) {
         holds_immediates = true;
         return immediate;
     }
-    *slot = immediate.word();
-    code.load_word_at(scratch, slot);
+    u32& slot = pool_slot(pool_places.first, pooled_count++);
+    slot = immediate.word();
+    code.load_word_at(scratch, &slot);
     return scratch;
 }
 

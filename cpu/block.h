@@ -9,6 +9,7 @@
 #include "cpu/block_scan.h"
 #include "cpu/code_address.h"
 #include "cpu/held_literals.h"
+#include "cpu/place_runs.h"
 
 #include <algorithm>
 #include <span>
@@ -30,13 +31,14 @@ struct BranchPatch {
 
 class Block {
 public:
-    // The host code is written from `entry` on, and does not fit if an instruction's code passes `limit`.
+    // The host code is written from `entry` on, and does not fit if an instruction's code passes `limit`, or
+    // if the immediate pool has no room for its immediates.
     Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* limit);
 
     // The steps of a translation, in order.
     std::span<InsnRecord> scan();
     void begin_instruction(InsnRecord& insn);
-    bool is_past_limit() const { return code.here() > limit; }
+    bool is_past_limit() const { return code.here() > limit || !pool_has_room; }
     void close();
 
     u32 end_address() const { return insns.back().address + instruction_size(start.set); }
@@ -60,9 +62,16 @@ public:
 
     // Code that the game has written over before is likely to be written again, with other immediates.
     bool is_rewritten() const { return rewritten; }
-    // Loads into `scratch` an immediate that code written anew keeps in the pool (cpu/immediate_pool.h). When
-    // the pool is full the operand is `immediate` itself, and the block cannot be kept for its shape.
+    // Loads into `scratch` an immediate that code written anew keeps in the pool (cpu/immediate_pool.h).
     Operand pooled_immediate(HostReg scratch, Immediate immediate);
+    // The places of the pool it took from the scan on; those its instructions use, one each in their order;
+    // and those beyond them.
+    PlaceRun taken_pool_places() const { return pool_places; }
+    PlaceRun used_pool_places() const { return {pool_places.first, pooled_count}; }
+    PlaceRun unused_pool_places() const
+    {
+        return {pool_places.first + pooled_count, pool_places.count - pooled_count};
+    }
     // Whether the translation may be kept for its shape, once the game has written other code in its place.
     // Its shape holds neither its literal pool nor the immediates of its code.
     bool may_be_kept() const;
@@ -105,6 +114,7 @@ private:
     void add_to_cycle_counter(AluOp op, u32 cycles);
     void charge_for_jump();
     void test_budget(Stub timeout);
+    void take_pool_places();
     void look_up_page(u8* const* map, u32 size);
     template <class Call>
     void access_or_call(const Call& call, Transfer transfer, HostReg value, HostReg host,
@@ -124,7 +134,10 @@ private:
     std::array<u32, MAX_BLOCK_LITERALS> literal_list;
     u32 literal_count = 0;
     bool rewritten = false;
+    PlaceRun pool_places;
+    u32 pooled_count = 0;
     bool holds_immediates = false;
+    bool pool_has_room = true;
     bool falls_through = true;
     u32 pending_cycles = 0;
     u32* skip_branch = nullptr;

@@ -47,15 +47,14 @@ bool index_is_full(CacheKind kind)
     return kind != CACHE_ROM && next_block_number(kind) == block_table(kind).size();
 }
 
-void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot, bool may_be_kept,
-               std::span<const u32> literals)
+void add_block(CodeAddress start, u32 end, u32* code, std::span<const u32> literals, RewrittenCode rewritten)
 {
     const CacheKind kind = cache_kind_of(start.address);
     if (kind == CACHE_ROM)
         return add_rom_block(start, code);
 
-    NumberedBlock& block = add_numbered_block(start, end, kind, code, first_slot);
-    if (may_be_kept)
+    NumberedBlock& block = add_numbered_block(start, end, kind, code, rewritten.slots);
+    if (rewritten.may_be_kept)
         store_shape(block);
     if (kind == CACHE_RAM) {
         tag_ram_code(start.address, end);
@@ -79,6 +78,8 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 address, u32 
         block.forgotten = true;
         keep_if_recurring(placed.number);
         forgotten_numbers[forgotten] = placed.number;
+        if (!block.kept && !block.linked)
+            give_back_places(block);
         forgotten_blocks[forgotten++] = {{block.start, block.set}, block.code, block.linked};
         low = std::min(low, placed.start);
         high = std::max(high, placed.end());
@@ -122,8 +123,6 @@ u32* drop_forgotten_tail()
         if (!block.forgotten || block.linked || block.kept)
             break;
         freed = block.code;
-        release_pool_slots(block.first_slot);
-        drop_shapes_from(block);
         --next;
     }
     return freed;
@@ -151,6 +150,6 @@ void forget_blocks(CacheKind kind)
     }
     clear_ram_tags();
     forget_held_literals();
-    release_pool_slots(0);
+    clear_pool();
     forget_kept_shapes();
 }

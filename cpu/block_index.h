@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cpu/code_address.h"
+#include "cpu/place_runs.h"
 
 #include <optional>
 #include <span>
@@ -15,12 +16,18 @@ u32 block_header_words(CacheKind kind);
 
 bool index_is_full(CacheKind kind);
 
+// What the translation of code that the game has written over before says of itself: which places of the
+// pool its immediates take, and whether it may be kept for its shape while other code is in its place.
+struct RewrittenCode {
+    PlaceRun slots;
+    bool may_be_kept = false;
+};
+
 // Records the translation of the guest code from `start` up to `end`, which took the words at `literals` (in
 // the first mirror) as constants. In work RAM all of them are tagged, so that stores notice when they
-// overwrite them. The translation of code that the game has written over before says where its immediates
-// begin in the pool, and whether it may be kept for its shape while other code is in its place.
-void add_block(CodeAddress start, u32 end, u32* code, u32 first_slot = 0, bool may_be_kept = false,
-               std::span<const u32> literals = {});
+// overwrite them.
+void add_block(CodeAddress start, u32 end, u32* code, std::span<const u32> literals = {},
+               RewrittenCode rewritten = {});
 
 // The most instructions of a block that is kept for its shape.
 constexpr u32 MAX_KEPT_INSTRUCTIONS = 256;

@@ -46,18 +46,20 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
         return nullptr;
 
     u32* const entry = cache.cursor + block_header_words(kind);
-    const u32 first_slot = pool_mark();
     Block block(start, max_instructions, entry, cache.limit());
-    if (!(start.set == InstructionSet::Arm ? translate_arm_block(block) : translate_thumb_block(block))) {
-        release_pool_slots(first_slot);
+    const bool done =
+        start.set == InstructionSet::Arm ? translate_arm_block(block) : translate_thumb_block(block);
+    const PlaceRun unused = done ? block.unused_pool_places() : block.taken_pool_places();
+    give_back_pool_slots(unused.first, unused.count);
+    if (!done)
         return nullptr;
-    }
 
     cache.cursor = block.code.here();
     Translated& counts = translated[u32(start.set)];
     counts.instructions += block.instruction_count();
     counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
-    add_block(start, block.end_address(), entry, first_slot, block.may_be_kept(), block.literals());
+    add_block(start, block.end_address(), entry, block.literals(),
+              {block.used_pool_places(), block.may_be_kept()});
     link_inside(block, kind);
     return entry;
 }

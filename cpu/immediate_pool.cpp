@@ -1,33 +1,35 @@
 #include "cpu/immediate_pool.h"
 
+#include "cpu/place_runs.h"
+
 namespace {
 
 // A routine rewritten in one place takes the same places each time, so this is ample.
 constexpr u32 POOL_SLOTS = 16 * KB;
 
 u32 pool[POOL_SLOTS];
-u32 used;
+PlaceRuns<POOL_SLOTS> taken;
 
 } // namespace
 
-u32* take_pool_slot()
+std::optional<u32> take_pool_slots(u32 count)
 {
-    return used == POOL_SLOTS ? nullptr : &pool[used++];
+    return taken.take(count);
 }
 
-u32 pool_mark()
+void give_back_pool_slots(u32 first, u32 count)
 {
-    return used;
+    taken.give_back(first, count);
 }
 
-void release_pool_slots(u32 mark)
+void clear_pool()
 {
-    used = mark;
+    taken.clear();
 }
 
-u32& pool_slot(u32 mark, u32 index)
+u32& pool_slot(u32 first, u32 index)
 {
-    return pool[mark + index];
+    return pool[first + index];
 }
 
 bool is_pool_slot(uintptr_t address)

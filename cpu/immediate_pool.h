@@ -31,15 +31,14 @@
     return set == InstructionSet::Arm && has_pooled_immediate({0, word}) ? word & ~0xFFFu : word;
 }
 
-// A place for one more immediate, or null when the pool is full. The places are handed out in order.
-u32* take_pool_slot();
+// The first of `count` places in a row for the immediates of one block, or nothing when the pool has no run
+// that long. A block gives its places back when it will not run again.
+std::optional<u32> take_pool_slots(u32 count);
+void give_back_pool_slots(u32 first, u32 count);
+void clear_pool();
 
-// How many places are in use. Giving back all from `mark` on lets them be taken again.
-u32 pool_mark();
-void release_pool_slots(u32 mark);
-
-// The place at `mark` plus `index`.
-u32& pool_slot(u32 mark, u32 index);
+// The place at `first` plus `index`.
+u32& pool_slot(u32 first, u32 index);
 
 // Whether a load from `address` is one of the pool's.
 bool is_pool_slot(uintptr_t address);

@@ -2,9 +2,12 @@
 
 #include "cpu/block_index.h"
 #include "cpu/immediate_pool.h"
+#include "cpu/place_runs.h"
 #include "cpu/ram_tags.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,14 +26,19 @@ struct SeenShape {
 SeenShape seen_shapes[SHAPES_REMEMBERED];
 u32 next_seen_shape;
 
-// The shapes of the blocks that may be kept, a word an instruction, in the order of the blocks.
+// The shapes of the blocks that may be kept, a word an instruction.
 constexpr u32 SHAPE_STORE_WORDS = 64 * KB;
 u32 shape_store[SHAPE_STORE_WORDS];
-u32 shape_store_used;
+PlaceRuns<SHAPE_STORE_WORDS> shape_store_taken;
 
-// The numbers of the blocks kept for their shapes.
-u32 kept_shapes[KEPT_BLOCKS];
+// The blocks kept for their shapes, in no order. A kept block was last used when it was forgotten.
+struct KeptShape {
+    u32 number;
+    u32 kept_at;
+};
+KeptShape kept_shapes[KEPT_BLOCKS];
 u32 kept_shape_count;
+u32 keeping_clock;
 
 std::span<u32> shape_of(const NumberedBlock& block)
 {
@@ -83,8 +91,32 @@ void pool_immediates(const NumberedBlock& block)
     for (u32 index = 0; index < block.shape_words; ++index) {
         const ArmInsn insn{block.start + 4 * index, units[index]};
         if (has_pooled_immediate(insn))
-            pool_slot(block.first_slot, slot++) = insn.immediate().word();
+            pool_slot(block.slots.first, slot++) = insn.immediate().word();
     }
+}
+
+// The kept block at `index` is forgotten for good.
+void stop_keeping(u32 index)
+{
+    NumberedBlock& block = ram_block_table[kept_shapes[index].number];
+    block.kept = false;
+    give_back_places(block);
+    kept_shapes[index] = kept_shapes[--kept_shape_count];
+}
+
+// Of the kept blocks that `counts`, the index of the one kept first, and how many there are.
+template <class Counts>
+std::pair<u32, u32> oldest_kept(const Counts& counts)
+{
+    u32 oldest = 0;
+    u32 count = 0;
+    for (u32 index = 0; index < kept_shape_count; ++index) {
+        if (!counts(ram_block_table[kept_shapes[index].number]))
+            continue;
+        if (count++ == 0 || kept_shapes[index].kept_at < kept_shapes[oldest].kept_at)
+            oldest = index;
+    }
+    return {oldest, count};
 }
 
 } // namespace
@@ -92,11 +124,11 @@ void pool_immediates(const NumberedBlock& block)
 void store_shape(NumberedBlock& block)
 {
     const u32 words = block.bytes / instruction_size(block.set);
-    if (words > SHAPE_STORE_WORDS - shape_store_used)
+    const std::optional<u32> first = shape_store_taken.take(words);
+    if (!first)
         return;
-    block.first_shape_word = shape_store_used;
+    block.first_shape_word = *first;
     block.shape_words = words;
-    shape_store_used += words;
     const CodeUnits units(block);
     for (u32 index = 0; index < words; ++index)
         shape_store[block.first_shape_word + index] = code_shape(block.set, units[index]);
@@ -114,19 +146,29 @@ void keep_if_recurring(u32 number)
         return;
     }
 
-    // A shape beyond these is translated afresh each time, in the space of the last.
-    const auto here = [&](u32 other) { return ram_block_table[other].start == block.start; };
-    if (kept_shape_count == KEPT_BLOCKS ||
-        std::ranges::count_if(std::span(kept_shapes, kept_shape_count), here) == KEPT_AT_ONE_ADDRESS)
-        return;
-    kept_shapes[kept_shape_count++] = number;
+    // Shapes drift: a game's mixer may write its loop in dozens of shapes over a minute, a few at a time.
+    const auto [oldest_here, kept_here] =
+        oldest_kept([&](const NumberedBlock& other) { return other.start == block.start; });
+    if (kept_here == KEPT_AT_ONE_ADDRESS)
+        stop_keeping(oldest_here);
+    else if (kept_shape_count == KEPT_BLOCKS)
+        stop_keeping(oldest_kept([](const NumberedBlock&) { return true; }).first);
+    kept_shapes[kept_shape_count++] = {number, ++keeping_clock};
     block.kept = true;
+}
+
+void give_back_places(NumberedBlock& block)
+{
+    give_back_pool_slots(block.slots.first, block.slots.count);
+    shape_store_taken.give_back(block.first_shape_word, block.shape_words);
+    block.slots = {};
+    block.shape_words = 0;
 }
 
 const u32* revive_block(CodeAddress start)
 {
     for (u32 index = 0; index < kept_shape_count; ++index) {
-        const u32 number = kept_shapes[index];
+        const u32 number = kept_shapes[index].number;
         NumberedBlock& block = ram_block_table[number];
         if (block.start != start.address || block.set != start.set || !has_shape_now(block))
             continue;
@@ -143,15 +185,10 @@ const u32* revive_block(CodeAddress start)
     return nullptr;
 }
 
-void drop_shapes_from(const NumberedBlock& block)
-{
-    if (block.shape_words != 0)
-        shape_store_used = block.first_shape_word;
-}
-
 void forget_kept_shapes()
 {
-    shape_store_used = 0;
+    shape_store_taken.clear();
     kept_shape_count = 0;
+    keeping_clock = 0;
     std::ranges::fill(seen_shapes, SeenShape{});
 }

@@ -9,10 +9,12 @@
 // Notes the shape of a block of rewritten code that may be kept, from the guest code now at its place.
 void store_shape(NumberedBlock& block);
 
-// A block that has just been forgotten is kept if a translation of its shape was forgotten there before.
+// A block that has just been forgotten is kept if a translation of its shape was forgotten there before. It
+// takes the place of the kept shape used longest ago when there are too many, there or in all.
 void keep_if_recurring(u32 number);
 
-// The block's shape, and those stored after it, are no longer needed.
-void drop_shapes_from(const NumberedBlock& block);
+// A forgotten block that nothing links to and that is not kept will not run again: its shape and its places
+// in the immediate pool are given back.
+void give_back_places(NumberedBlock& block);
 
 void forget_kept_shapes();

@@ -48,15 +48,12 @@ void chain_block(u32 number, NumberedBlock& block, u32 address)
     tag = number;
 }
 
-NumberedBlock& add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code, u32 first_slot)
+NumberedBlock& add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code, PlaceRun slots)
 {
     const u32 number = next_block_number(kind)++;
     NumberedBlock& block = block_table(kind)[number];
-    block = {.code = code,
-             .start = start.address,
-             .bytes = end - start.address,
-             .set = start.set,
-             .first_slot = first_slot};
+    block = {
+        .code = code, .start = start.address, .bytes = end - start.address, .set = start.set, .slots = slots};
     chain_block(number, block, start.address);
     return block;
 }

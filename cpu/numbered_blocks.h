@@ -5,6 +5,7 @@
 
 #include "core/memory.h"
 #include "cpu/code_address.h"
+#include "cpu/place_runs.h"
 
 #include <span>
 
@@ -24,7 +25,7 @@ struct NumberedBlock {
     bool forgotten = false;
     bool linked = false; // a branch of translated code leads to it
     bool kept = false;   // forgotten, but kept for its shape (code written anew)
-    u32 first_slot = 0;  // in the immediate pool
+    PlaceRun slots;      // of the immediate pool, given back once it will not run again
     u32 first_shape_word = 0;
     u32 shape_words = 0;   // none if it cannot be kept
     u32 first_literal = 0; // the record of a literal that it holds, in work RAM (cpu/held_literals.h)
@@ -52,4 +53,4 @@ NumberedBlock* find_numbered_block(CodeAddress start, CacheKind kind);
 // Puts the block first in the list of those that start at its address.
 void chain_block(u32 number, NumberedBlock& block, u32 address);
 
-NumberedBlock& add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code, u32 first_slot);
+NumberedBlock& add_numbered_block(CodeAddress start, u32 end, CacheKind kind, u32* code, PlaceRun slots);
