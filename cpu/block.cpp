@@ -133,7 +133,10 @@ Block::Block(CodeAddress start, u32 max_instructions, u32* entry, const u32* lim
 std::span<InsnRecord> Block::scan()
 {
     insns = scan_block(start, max_instructions);
-    rewritten = cache_kind_of(start.address) == CACHE_RAM && is_rewritten_ram_code(start.address);
+    rewritten =
+        cache_kind_of(start.address) == CACHE_RAM && std::ranges::any_of(insns, [](const InsnRecord& insn) {
+            return is_rewritten_ram_code(insn.address);
+        });
     if (rewritten && start.set == InstructionSet::Arm)
         take_pool_places();
     // Whatever comes after the block may read the flags.
@@ -450,8 +453,10 @@ void Block::branch_exit(CodeAddress target)
         call_with_word(state.idle_branch, target.address);
     else
         test_budget(state.branch_timeout);
-    branch_patch[branch_count++] = {target, code.here()};
-    if (cache_kind_of(target.address) == cache_kind_of(start.address))
+    const bool linkable =
+        cache_kind_of(target.address) == cache_kind_of(start.address) && !rewritten && is_linkable(target);
+    branch_patch[branch_count++] = {target, code.here(), linkable};
+    if (linkable)
         code.bl(is_idle ? stub_link_idle : stub_link_branch);
     else
         code.bl(is_idle ? state.unlinked_idle : state.unlinked_branch);

@@ -27,6 +27,7 @@ constexpr u32 STORE_CYCLES = 1;
 struct BranchPatch {
     CodeAddress target;
     u32* word;
+    bool linkable; // to a block of the same cache, neither of them over code that the game writes over
 };
 
 class Block {

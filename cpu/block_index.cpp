@@ -37,6 +37,15 @@ void note_link_to(CodeAddress start)
         block->linked = true;
 }
 
+bool is_linkable(CodeAddress target)
+{
+    if (cache_kind_of(target.address) != CACHE_RAM)
+        return true;
+    if (const NumberedBlock* const block = find_numbered_block(target, CACHE_RAM))
+        return !block->rewritten;
+    return !is_rewritten_ram_code(target.address);
+}
+
 u32 block_header_words(CacheKind kind)
 {
     return kind == CACHE_ROM ? ROM_HEADER_WORDS : 0;
@@ -54,6 +63,7 @@ void add_block(CodeAddress start, u32 end, u32* code, std::span<const u32> liter
         return add_rom_block(start, code);
 
     NumberedBlock& block = add_numbered_block(start, end, kind, code, rewritten.slots);
+    block.rewritten = rewritten.rewritten;
     if (rewritten.may_be_kept)
         store_shape(block);
     if (kind == CACHE_RAM) {

@@ -19,6 +19,7 @@ bool index_is_full(CacheKind kind);
 // What the translation of code that the game has written over before says of itself: which places of the
 // pool its immediates take, and whether it may be kept for its shape while other code is in its place.
 struct RewrittenCode {
+    bool rewritten = false;
     PlaceRun slots;
     bool may_be_kept = false;
 };
@@ -56,6 +57,11 @@ std::optional<std::span<const ForgottenBlock>> forget_ram_code(u32 start, u32 en
 // code held it as code or as a literal. Code there is likely to be written and translated again, and a
 // literal there is a variable.
 bool is_rewritten_ram_code(u32 address);
+
+// Whether branches may be linked to the block that starts there, or to the code there when it has none yet.
+// Those into and out of code that the game writes over go through the jump cache, so that forgetting and
+// reviving its blocks writes no host code that has run.
+bool is_linkable(CodeAddress target);
 
 // Gives back the numbers of the blocks translated last, as far as they are forgotten and nothing links to
 // them. Returns the code of the first of them, from which the cache may be written again, or null.

@@ -27,13 +27,13 @@ constexpr u32 MAX_LINKS = 4 * MAX_BLOCK_EXITS;
 BranchPatch outside_list[MAX_LINKS];
 u32 outside_count;
 
-void link_inside(const Block& block, CacheKind kind)
+void link_inside(const Block& block)
 {
     for (const BranchPatch& branch : block.branches()) {
-        if (const u32* code = block.host_code_at(branch.target)) {
+        // A link inside the block leads to no other, which may still be forgotten alone.
+        if (const u32* code = block.host_code_at(branch.target))
             Assembler::link(branch.word, code);
-            note_link_to(branch.target);
-        } else if (cache_kind_of(branch.target.address) == kind)
+        else if (branch.linkable)
             outside_list[outside_count++] = branch;
     }
 }
@@ -59,8 +59,8 @@ const u32* translate(CodeAddress start, CacheKind kind, u32 max_instructions)
     counts.instructions += block.instruction_count();
     counts.host_bytes += (block.code.here() - entry) * sizeof(u32);
     add_block(start, block.end_address(), entry, block.literals(),
-              {block.used_pool_places(), block.may_be_kept()});
-    link_inside(block, kind);
+              {block.is_rewritten(), block.used_pool_places(), block.may_be_kept()});
+    link_inside(block);
     return entry;
 }
 
@@ -88,7 +88,7 @@ void link_outside(CacheKind kind)
     bool looking_ahead = kind != CACHE_RAM;
     for (u32 index = 0; index < outside_count; ++index) {
         const BranchPatch branch = outside_list[index];
-        const u32* code = find_block(branch.target);
+        const u32* code = is_linkable(branch.target) ? find_block(branch.target) : nullptr;
         if (!code && looking_ahead) {
             code = translate(branch.target, kind, MAX_BLOCK_INSTRUCTIONS);
             looking_ahead = code && cache.cursor - first < LOOK_AHEAD_WORDS &&

@@ -115,6 +115,13 @@ void link_running_branch(u32* branch, const u32* destination)
     publish({word, 1});
 }
 
+void call_from_running_branch(u32* branch, Stub stub)
+{
+    Assembler call(written_copy(branch));
+    call.bl(stub);
+    publish({call.here() - 1, 1});
+}
+
 u32 cache_flushes(CacheKind kind)
 {
     return flush_counts[kind];

@@ -33,8 +33,9 @@ u32* running_copy(const u32* word);
 // Makes new code, which must be finished, ready to run.
 void publish(std::span<const u32> code);
 
-// Points a branch of code that runs at other code that runs, in the same cache.
+// Points a branch of code that runs at other code that runs, in the same cache, or makes it call a stub.
 void link_running_branch(u32* branch, const u32* destination);
+void call_from_running_branch(u32* branch, void (*stub)());
 
 // How many times the cache has been flushed since the program started.
 u32 cache_flushes(CacheKind kind);

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/overload.h"
 #include "core/timing.h"
+#include "cpu/assembler.h"
 #include "cpu/block_index.h"
 #include "cpu/block_lookup.h"
 #include "cpu/cache_flush.h"
@@ -14,6 +15,7 @@
 #include "cpu/guest_state.h"
 #include "cpu/jump_cache.h"
 #include "cpu/stub_layout.h"
+#include "cpu/stubs.h"
 
 #include <algorithm>
 #include <utility>
@@ -138,6 +140,24 @@ private:
     const u32 mode_index = guest_slot(SLOT_MODE_INDEX);
 };
 
+// The exit goes on to its target, which is in its own cache, and is linked to it unless that was flushed.
+// Code that the game has written over since the exit was made is reached through the jump cache from then on.
+void link_exit(StubCall& call, Stub unlinked_arm, Stub unlinked_thumb)
+{
+    u32* const branch = const_cast<u32*>(call.resume - 1);
+    const CodeAddress target = in_current_state(call.r0);
+    const CacheKind kind = cache_kind_of(target.address);
+    const u32 flushes = cache_flushes(kind);
+    resume_at(call, target.address);
+    if (!call.resume || cache_flushes(kind) != flushes)
+        return;
+    if (!is_linkable(target))
+        return call_from_running_branch(branch,
+                                        target.set == InstructionSet::Arm ? unlinked_arm : unlinked_thumb);
+    link_running_branch(branch, call.resume);
+    note_link_to(target);
+}
+
 } // namespace
 
 extern "C" {
@@ -183,17 +203,14 @@ void serve_jump(StubCall& call)
     jump_to(call, call.r0);
 }
 
-// The exit goes on to its target, which is in its own cache, and is linked to it unless that was flushed.
-void serve_link(StubCall& call)
+void serve_link_branch(StubCall& call)
 {
-    u32* const branch = const_cast<u32*>(call.resume - 1);
-    const CacheKind kind = cache_kind_of(call.r0);
-    const u32 flushes = cache_flushes(kind);
-    resume_at(call, call.r0);
-    if (call.resume && cache_flushes(kind) == flushes) {
-        link_running_branch(branch, call.resume);
-        note_link_to(in_current_state(call.r0));
-    }
+    link_exit(call, stub_unlinked_branch_arm, stub_unlinked_branch_thumb);
+}
+
+void serve_link_idle(StubCall& call)
+{
+    link_exit(call, stub_unlinked_idle_arm, stub_unlinked_idle_thumb);
 }
 
 void serve_exception_return(StubCall& call)

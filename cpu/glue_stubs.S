@@ -59,11 +59,11 @@ STUB stub_idle_branch_thumb
 // The target is the data word of the exit: after the call, or for an idle exit 8 bytes before its return.
 STUB stub_link_branch
     ldr     r0, [lr]
-    SERVICE serve_link
+    SERVICE serve_link_branch
 
 STUB stub_link_idle
     ldr     r0, [lr, #-8]
-    SERVICE serve_link
+    SERVICE serve_link_idle
 
 STUB stub_exception_return
     SERVICE serve_exception_return

@@ -23,9 +23,10 @@ struct NumberedBlock {
     // Names the block of the other instruction set, if one starts at the same address.
     u16 previous_tag = TAG_NO_CODE;
     bool forgotten = false;
-    bool linked = false; // a branch of translated code leads to it
-    bool kept = false;   // forgotten, but kept for its shape (code written anew)
-    PlaceRun slots;      // of the immediate pool, given back once it will not run again
+    bool linked = false;    // a branch of translated code leads to it
+    bool kept = false;      // forgotten, but kept for its shape (code written anew)
+    bool rewritten = false; // holds code that the game has written over before, so nothing links to it
+    PlaceRun slots;         // of the immediate pool, given back once it will not run again
     u32 first_shape_word = 0;
     u32 shape_words = 0;   // none if it cannot be kept
     u32 first_literal = 0; // the record of a literal that it holds, in work RAM (cpu/held_literals.h)

@@ -216,4 +216,37 @@ TEST_F(RewrittenCode, ForgottenBlocksGiveTheirPoolPlacesBack)
     EXPECT_EQ(run_for(MANY_ROUNDS + 60), run_for(MANY_ROUNDS + 30));
 }
 
+TEST_F(RewrittenCode, ALoopThatFallsFromAndBranchesBackToAFixedTailRunsInDriftingShapes)
+{
+    // The tail counts r1 down to 0 and returns; the loop runs in front of it and branches back to it.
+    constexpr u32 SUBS_R1_1 = 0xE2511001;
+    constexpr u32 BXEQ_LR = 0x012FFF1E;
+    constexpr u32 B_BACK_TO_TAIL = 0xEAFFFFF9; // from the routine's last word
+    // 60 shapes over the run, 3 in turn, as a mixer's voices change.
+    constexpr u32 ROUNDS_A_SHAPE = 24;
+    constexpr u32 SHAPES = 60;
+    constexpr u32 ROUNDS = ROUNDS_A_SHAPE * (SHAPES - 2);
+    const auto shape = [](u32 round) { return round / ROUNDS_A_SHAPE + round % 3; };
+    const auto routine = [&](u32 round) -> Routine {
+        const u32 s = shape(round);
+        return {(s < SHAPES / 2 ? ADD_R0 : SUB_R0) | (round & 0xFF), ADD_R0_R0_LSL | (s % 30 + 1) << 7,
+                EOR_R0 | (round * 5 & 0xFF), B_BACK_TO_TAIL};
+    };
+
+    u32 value = 1;
+    for (u32 round = 0; round < ROUNDS; ++round) {
+        const u32 s = shape(round);
+        for (u32 pass = 0; pass < 3; ++pass) {
+            value = operate(s < SHAPES / 2 ? ADD_R0 : SUB_R0, value, round & 0xFF);
+            value = shifted_sum(value, {s % 30 + 1});
+            value ^= round * 5 & 0xFF;
+        }
+    }
+    const Outcome outcome = rewrite_and_call(ROUNDS, routine, {SUBS_R1_1, BXEQ_LR});
+    EXPECT_EQ(outcome.r0, value);
+    // The loop and the tail that holds it, twice a shape: to see that it recurs, and to keep it. Neither is
+    // linked, which would stop the tail from being kept.
+    EXPECT_LE(outcome.translated, SHAPES * 2 * (4 + 6) + 40);
+}
+
 } // namespace
