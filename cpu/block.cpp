@@ -120,6 +120,29 @@ const InlineAccess& inline_access(std::span<const InlineAccess> accesses, Stub s
     return *std::ranges::find(accesses, stub, &InlineAccess::stub);
 }
 
+// Whether fp may go on keeping the flags past the instruction: it changes neither them nor fp, and its
+// access, if it has one, puts them back. A block transfer calls stubs, which may change fp.
+bool keeps_kept_flags(InstructionSet set, const InsnRecord& insn)
+{
+    if (set == InstructionSet::Arm) {
+        const ArmInsn arm{insn.address, insn.word};
+        const NzUse use = nz_use(arm);
+        return !use.reads && !use.sets && arm.form() != ArmForm::BlockTransfer;
+    }
+    const ThumbInsn thumb{insn.address, insn.word};
+    switch (thumb.form()) {
+    case ThumbForm::Push:
+    case ThumbForm::Pop:
+    case ThumbForm::StoreMultiple:
+    case ThumbForm::LoadMultiple:
+    case ThumbForm::Undefined: return false;
+    default: {
+        const NzUse use = nz_use(thumb);
+        return !use.reads && !use.sets;
+    }
+    }
+}
+
 // The address bits beyond the maps, and those that a misaligned access of `size` bytes has, as an operand.
 constexpr Immediate beyond_the_maps(u32 size)
 {
@@ -162,6 +185,8 @@ void Block::begin_instruction(InsnRecord& insn)
     address = insn.address;
     nz_free = insn.nz_free;
     falls_through = true;
+    fp_keeps_flags &= previous_keeps_kept_flags;
+    previous_keeps_kept_flags = keeps_kept_flags(start.set, insn);
 
     const AccessCycles& cycles = access_cycle_table[region_of(address)];
     add_cycles(start.set == InstructionSet::Arm ? cycles.word : cycles.halfword);
@@ -270,6 +295,9 @@ void Block::access_or_call(const Call& call, Transfer transfer, HostReg value, H
     if (slow)
         code.land(slow);
     call();
+    // The stub has put the flags back, but may have changed fp.
+    if (fp_keeps_flags)
+        code.mrs(FP);
     u32* const done = code.forward_branch(Condition::Always);
     code.land(fast);
     code.transfer(transfer, value, host);
@@ -303,10 +331,15 @@ void Block::make_load(Stub stub, bool may_keep_flags)
 
 // Where the guest may read N or Z before it sets them again, fp keeps the flags while the block tests the
 // page: N and Z change, and C too with the shifts that fold in the case that the fast path cannot put back.
+// One mrs serves the accesses that follow it for as long as nothing changes the flags or fp.
 void Block::keep_flags()
 {
-    if (!nz_free)
+    if (nz_free) {
+        fp_keeps_flags = false;
+    } else if (!fp_keeps_flags) {
         code.mrs(FP);
+        fp_keeps_flags = true;
+    }
 }
 
 // Puts back N, Z and C from fp: with Z inverted, bits 31 and 30 shifted down by 30 are 0 for Z, negative for
@@ -427,6 +460,8 @@ void Block::begin_condition(Condition condition)
 
 void Block::end_condition()
 {
+    // Neither the path that skipped the condition nor a branch that arrives here need have kept the flags.
+    fp_keeps_flags = false;
     if (!skip_branch)
         return;
     code.land(skip_branch);

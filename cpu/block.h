@@ -123,6 +123,8 @@ private:
 
     u32 address = 0;      // of the current instruction
     bool nz_free = false; // of the current instruction
+    bool fp_keeps_flags = false;
+    bool previous_keeps_kept_flags = false;
     u32 literal_end = 0;
     bool rewritten = false;
     bool holds_immediates = false;

@@ -168,34 +168,41 @@ TEST_F(Differential, ArmAccessesBetweenACompareAndItsUseKeepTheFlags)
                          0xC89200C0},                                  // ldmgt r2, {r6, r7}
             .uses = {{0x03A08001, 0x43A09001, 0x23A0A001, 0x63A0B001}, // moveq, movmi, movcs, movvs
                      {0xDA000000, 0xE3A0C001},                         // ble 1f; mov r12, #1; 1:
-                     {0xC2818001}},                                    // addgt r8, r1, #1
+                     {0xC2818001},                                     // addgt r8, r1, #1
+                     {0xE5924004, 0xE5C24007, 0x03A08001,
+                      0x23A0A001}, // ldr r4, [r2, #4]; strb r4, [r2, #7]; ...
+                     {0x0A000000, 0xE5921000, 0xE5023008,
+                      0x03A08001}}, // beq 1f; ldr r1, [r2]; 1: str r3, ...
         });
 }
 
 // Thumb's compares set N and Z, so only a branch reads them here.
 TEST_F(Differential, ThumbAccessesBetweenACompareAndItsUseKeepTheFlags)
 {
-    compare_flag_forms(InstructionSet::Thumb,
-                       {
-                           .compares = {0x46C0,  // mov r8, r8
-                                        0x2B00,  // cmp r3, #0
-                                        0x42A3,  // cmp r3, r4
-                                        0x4223,  // tst r3, r4
-                                        0x42E3}, // cmn r3, r4
-                           .accesses = {0x6811,  // ldr r1, [r2]
-                                        0x7851,  // ldrb r1, [r2, #1]
-                                        0x8851,  // ldrh r1, [r2, #2]
-                                        0x5E11,  // ldrsh r1, [r2, r0]
-                                        0x5611,  // ldrsb r1, [r2, r0]
-                                        0x6053,  // str r3, [r2, #4]
-                                        0x7153,  // strb r3, [r2, #5]
-                                        0x80D3,  // strh r3, [r2, #6]
-                                        0xCAC0,  // ldmia r2!, {r6, r7}
-                                        0xC218}, // stmia r2!, {r3, r4}
-                           // beq 1f; mov r8, r1; 1: and so on with bmi, bcs and bvs; or bhi and bge
-                           .uses = {{0xD000, 0x4688, 0xD400, 0x4689, 0xD200, 0x468A, 0xD600, 0x468B},
-                                    {0xD800, 0x4688, 0xDA00, 0x4689}},
-                       });
+    compare_flag_forms(
+        InstructionSet::Thumb,
+        {
+            .compares = {0x46C0,  // mov r8, r8
+                         0x2B00,  // cmp r3, #0
+                         0x42A3,  // cmp r3, r4
+                         0x4223,  // tst r3, r4
+                         0x42E3}, // cmn r3, r4
+            .accesses = {0x6811,  // ldr r1, [r2]
+                         0x7851,  // ldrb r1, [r2, #1]
+                         0x8851,  // ldrh r1, [r2, #2]
+                         0x5E11,  // ldrsh r1, [r2, r0]
+                         0x5611,  // ldrsb r1, [r2, r0]
+                         0x6053,  // str r3, [r2, #4]
+                         0x7153,  // strb r3, [r2, #5]
+                         0x80D3,  // strh r3, [r2, #6]
+                         0xCAC0,  // ldmia r2!, {r6, r7}
+                         0xC218}, // stmia r2!, {r3, r4}
+            // beq 1f; mov r8, r1; 1: and so on with bmi, bcs and bvs; or bhi and bge
+            .uses = {{0xD000, 0x4688, 0xD400, 0x4689, 0xD200, 0x468A, 0xD600, 0x468B},
+                     {0xD800, 0x4688, 0xDA00, 0x4689},
+                     {0x6854, 0x71D4, 0xD000, 0x4688},          // ldr r4, [r2, #4]; strb r4, [r2, #7]; beq
+                     {0xD000, 0x6811, 0x6053, 0xD000, 0x4688}}, // beq 1f; ldr r1, [r2]; 1: str r3, ...; beq
+        });
 }
 
 // A store that the page maps do not serve goes through its stub, which leaves the flags for the use after it.

@@ -53,7 +53,9 @@ Word blpl(Stub stub)
 // back.
 #define KEEP_FLAGS 0xE10FB000                /* mrs fp, apsr */
 #define RESTORE_FLAGS 0xE22BE101, 0xE1B0EF4E /* eor lr, fp, #0x40000000; movs lr, lr, asr #30 */
-#define INLINE_ACCESS(transfer, ...) KEEP_FLAGS, GAP, __VA_ARGS__, 0xEA000002, transfer, RESTORE_FLAGS
+#define INLINE_ACCESS(transfer, ...) KEEP_FLAGS, FLAGS_KEPT_ACCESS(transfer, __VA_ARGS__)
+// The same with the flags that the access before kept; the stub's call keeps them again.
+#define FLAGS_KEPT_ACCESS(transfer, ...) GAP, __VA_ARGS__, KEEP_FLAGS, 0xEA000002, transfer, RESTORE_FLAGS
 
 constexpr u32 LDR = 0xE5920000; // ldr r0, [r2]
 constexpr u32 LDRB = 0xE5D20000;
@@ -126,8 +128,12 @@ const Example ARM_AT_08000100[] = {
     {"ldr r0, [r1, #4]", {0xE5910004}, {0xE2840F01, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A03000}},
     {"ldr r0, [r1, #4], every word", {0xE5910004},
      {0xE2840F01, KEEP_FLAGS, 0xE59DA010, 0xE7EC27D0, 0xE79AA102, 0xE200223F, 0xE16FEF1A, 0xE18222AE,
-      0xE00BE08B, 0xE1922FAE, 0xE7EE2050, 0xE08A2002, 0x0A000002, bl(stub_load32_flags_in_fp), 0x08000108,
-      0xEA000002, LDR, RESTORE_FLAGS, 0xE1A03000}},
+      0xE00BE08B, 0xE1922FAE, 0xE7EE2050, 0xE08A2002, 0x0A000003, bl(stub_load32_flags_in_fp), 0x08000108,
+      KEEP_FLAGS, 0xEA000002, LDR, RESTORE_FLAGS, 0xE1A03000}},
+    {"ldr r0, [r1]; str r0, [r6], which keeps the flags that the load kept", {0xE5910000, 0xE5860000},
+     {0xE2840000, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A03000, 0xE2850000, 0xE1A01003,
+      0xE3C00003, 0xE59DA014, GAP, bl(stub_store32_flags_in_fp), 0x08000108, KEEP_FLAGS, 0xEA000002, STR,
+      RESTORE_FLAGS}},
     {"ldr r0, [r1, #4]; movs r0, #0, which frees N and Z", {0xE5910004, 0xE3B00000},
      {0xE2840F01, 0xE59DA010, 0xE7EC27D0, 0xE79AA102, 0xE200223F, 0xE16FEF1A, 0xE18222AE, 0xE1120002,
       0xE7EE2050, 0xE08A2002, 0x0A000002, bl(stub_load32), 0x08000108, 0xEA000000, LDR, 0xE1A03000}},
@@ -168,7 +174,7 @@ const Example ARM_AT_08000100[] = {
     {"msr cpsr_f, #0xf0000000", {0xE328F20F}, {0xE3A0020F, 0xE3A014FF, bl(stub_write_cpsr), 0x08000100}},
     {"swp r0, r1, [r2]", {0xE1020091},
      {0xE59D0408, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A09000, 0xE59D0408, 0xE1A01004, 0xE1A03009,
-      INLINE_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000104), 0xE1A00008, 0xE28CC00F}},
+      FLAGS_KEPT_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000104), 0xE1A00008, 0xE28CC00F}},
     {"swi 0x060000", {0xEF060000}, {bl(stub_bios_div_arm), 0xE1A00008}},
     {"swi 0x050000", {0xEF050000},
      {bl(stub_swi_arm), 0x08000104, 0xE28CC006, BUDGET_TEST(stub_branch_timeout_arm), bl(stub_unlinked_branch_arm),
@@ -202,8 +208,8 @@ const Example THUMB_AT_08000000[] = {
     {"strb r6, [r7, #1], every word", {0x707E},
      {0xE59D041C, 0xE2800001, 0xE59D1418, KEEP_FLAGS, 0xE59DA014, 0xE7EC27D0, 0xE79AA102, 0xE200220F,
       0xE16FEF1A, 0xE18222AE, 0xE00BE08B, 0xE1922FAE, 0x1A000006, 0xE7EE2050, 0xE08AA002, 0xE24AEC80, 0xE3CEE001,
-      0xE1DEE0B0, 0xE11E000E, 0x0A000002, bl(stub_store8_flags_in_fp), 0x08000002, 0xEA000002, STRB,
-      RESTORE_FLAGS}},
+      0xE1DEE0B0, 0xE11E000E, 0x0A000003, bl(stub_store8_flags_in_fp), 0x08000002, KEEP_FLAGS, 0xEA000002,
+      STRB, RESTORE_FLAGS}},
     {"push {r4, lr}", {0xB510},
      {0xE59D9434, 0xE3C99003, 0xE2499008, 0xE58D9434, 0xE2890000, 0xE1A01007, bl(stub_store32_nocheck),
       0xE2890004, 0xE59D1438, bl(stub_store32_last), 0x08000002, 0xE59D0438, 0xE28CC007}},
