@@ -128,7 +128,10 @@ STUB \name
     b       slow_store
 .endm
 
-    .p2align 11 // all on one page
+// All on one page, from its middle: where they began a page, an emulated host spent a sixth more of its time on
+// the same guests, looking up where their returns go.
+    .p2align 12
+    .skip 0x800
 
 LOAD stub_load_u8, ldrb, 1, bus_read8
 LOAD stub_load_s8, ldrsb, 1, bus_read8, sxtb
