@@ -76,7 +76,7 @@ void emit_load_multiple(Block& block, ArmInsn insn, const RegisterList& list)
 
     for (u32 index = 0; index < list.size(); ++index) {
         block.address_word(index);
-        block.load(stub_load32);
+        block.load_word();
         emit_loaded_value(block, insn, list[index]);
     }
 

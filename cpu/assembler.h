@@ -111,6 +111,8 @@ public:
     void multiply_long(MultiplyMode mode, HostReg low, HostReg high, HostReg m, HostReg s);
 
     void ldr(HostReg d, HostReg base, u32 offset);
+    // LDR d, [base, index] with a shifted index register.
+    void ldr(HostReg d, HostReg base, Operand index);
     void str(HostReg d, HostReg base, u32 offset);
     void mrs(HostReg d);
     void transfer(Transfer form, HostReg d, HostReg base);
@@ -131,6 +133,7 @@ private:
     static constexpr u32 OP_MULTIPLY = 0x00000090;
     static constexpr u32 OP_MULTIPLY_LONG = 0x00800090;
     static constexpr u32 OP_MRS = 0x010F0000;
+    static constexpr u32 OP_REGISTER_OFFSET = 0x02000000;
     static constexpr u32 OP_UBFX = 0x07E00050;
     static constexpr u32 OP_CLZ = 0x016F0F10;
     static constexpr u32 OP_B = 0x0A000000;
@@ -191,6 +194,11 @@ inline void Assembler::multiply_long(MultiplyMode mode, HostReg low, HostReg hig
 inline void Assembler::ldr(HostReg d, HostReg base, u32 offset)
 {
     instruction(u32(Transfer::LoadWord) | base << 16 | d << 12 | offset);
+}
+
+inline void Assembler::ldr(HostReg d, HostReg base, Operand index)
+{
+    instruction(u32(Transfer::LoadWord) | OP_REGISTER_OFFSET | base << 16 | d << 12 | index.field);
 }
 
 inline void Assembler::str(HostReg d, HostReg base, u32 offset)

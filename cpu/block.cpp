@@ -89,30 +89,59 @@ constexpr AccessCycles access_cycle_table[REGION_COUNT] = {
 
 constexpr CodeAddress SWI_HANDLER = {VECTOR_SWI, InstructionSet::Arm};
 
-// The accesses that a block makes itself where it may change N and Z, and leaves to their stubs otherwise or
-// when the page maps do not have the address.
+// The accesses that a block makes itself, and leaves to their stubs when the page maps do not have the
+// address. Where the guest may still read N and Z, the block keeps the flags in fp and calls the stub's other
+// entry; but there a block transfer's words all go to their stubs, since each would take some 20 host words,
+// which an emulated host translates again whenever the code is translated again.
 struct InlineAccess {
     Stub stub;
+    Stub flags_in_fp;
     Transfer transfer;
     u32 size;
 };
 
 constexpr InlineAccess INLINE_LOADS[] = {
-    {stub_load_u8, Transfer::LoadByte, 1},      {stub_load_s8, Transfer::LoadSignedByte, 1},
-    {stub_load_u16, Transfer::LoadHalfword, 2}, {stub_load_s16, Transfer::LoadSignedHalfword, 2},
-    {stub_load32, Transfer::LoadWord, 4},
+    {stub_load_u8, stub_load_u8_flags_in_fp, Transfer::LoadByte, 1},
+    {stub_load_s8, stub_load_s8_flags_in_fp, Transfer::LoadSignedByte, 1},
+    {stub_load_u16, stub_load_u16_flags_in_fp, Transfer::LoadHalfword, 2},
+    {stub_load_s16, stub_load_s16_flags_in_fp, Transfer::LoadSignedHalfword, 2},
+    {stub_load32, stub_load32_flags_in_fp, Transfer::LoadWord, 4},
 };
 
 constexpr InlineAccess INLINE_STORES[] = {
-    {stub_store8, Transfer::StoreByte, 1},       {stub_store16, Transfer::StoreHalfword, 2},
-    {stub_store32, Transfer::StoreWord, 4},      {stub_store32_nocheck, Transfer::StoreWord, 4},
-    {stub_store32_last, Transfer::StoreWord, 4},
+    {stub_store8, stub_store8_flags_in_fp, Transfer::StoreByte, 1},
+    {stub_store16, stub_store16_flags_in_fp, Transfer::StoreHalfword, 2},
+    {stub_store32, stub_store32_flags_in_fp, Transfer::StoreWord, 4},
+    {stub_store32_nocheck, nullptr, Transfer::StoreWord, 4},
+    {stub_store32_last, nullptr, Transfer::StoreWord, 4},
 };
 
-const InlineAccess* inline_access(std::span<const InlineAccess> accesses, Stub stub)
+const InlineAccess& inline_access(std::span<const InlineAccess> accesses, Stub stub)
 {
-    const auto found = std::ranges::find(accesses, stub, &InlineAccess::stub);
-    return found == accesses.end() ? nullptr : &*found;
+    return *std::ranges::find(accesses, stub, &InlineAccess::stub);
+}
+
+// Whether fp may go on keeping the flags past the instruction: it changes neither them nor fp, and its
+// access, if it has one, puts them back. A block transfer calls stubs, which may change fp.
+bool keeps_kept_flags(InstructionSet set, const InsnRecord& insn)
+{
+    if (set == InstructionSet::Arm) {
+        const ArmInsn arm{insn.address, insn.word};
+        const NzUse use = nz_use(arm);
+        return !use.reads && !use.sets && arm.form() != ArmForm::BlockTransfer;
+    }
+    const ThumbInsn thumb{insn.address, insn.word};
+    switch (thumb.form()) {
+    case ThumbForm::Push:
+    case ThumbForm::Pop:
+    case ThumbForm::StoreMultiple:
+    case ThumbForm::LoadMultiple:
+    case ThumbForm::Undefined: return false;
+    default: {
+        const NzUse use = nz_use(thumb);
+        return !use.reads && !use.sets;
+    }
+    }
 }
 
 // The address bits beyond the maps, and those that a misaligned access of `size` bytes has, as an operand.
@@ -162,6 +191,8 @@ void Block::begin_instruction(InsnRecord& insn)
     address = insn.address;
     nz_free = insn.nz_free;
     falls_through = true;
+    fp_keeps_flags &= previous_keeps_kept_flags;
+    previous_keeps_kept_flags = keeps_kept_flags(start.set, insn);
 
     const AccessCycles& cycles = access_cycle_table[region_of(address)];
     add_cycles(start.set == InstructionSet::Arm ? cycles.word : cycles.halfword);
@@ -272,7 +303,7 @@ void Block::call_with_word(Stub stub, u32 word)
 }
 
 // Where Z is set, the block makes the access at the host address in `host` itself. Otherwise, and from the
-// branch `slow` if there is one, `call` calls its stub.
+// branch `slow` if there is one, `call` calls its stub, which leaves the flags as the guest had them.
 template <class Call>
 void Block::access_or_call(const Call& call, Transfer transfer, HostReg value, HostReg host, u32* slow)
 {
@@ -280,37 +311,78 @@ void Block::access_or_call(const Call& call, Transfer transfer, HostReg value, H
     if (slow)
         code.land(slow);
     call();
+    // The stub has put the flags back, but may have changed fp.
+    if (fp_keeps_flags)
+        code.mrs(FP);
     u32* const done = code.forward_branch(Condition::Always);
     code.land(fast);
     code.transfer(transfer, value, host);
+    restore_flags();
     code.land(done);
 }
 
-// The program counter is two instructions ahead.
 void Block::load(Stub stub)
 {
-    const auto call = [&] { call_with_word(stub, next_address() + instruction_size(start.set)); };
-    const InlineAccess* access = nz_free ? inline_access(INLINE_LOADS, stub) : nullptr;
-    if (!access)
-        return call();
-
-    look_up_page(read_page_map, access->size);
-    host_address(R2);
-    access_or_call(call, access->transfer, R0, R2);
+    make_load(stub, true);
 }
 
-// r10 := the page of the address in r0 in `map`, and Z := whether the page is there and the address in it
-// has none of the bits that a misaligned access of `size` bytes has.
-void Block::look_up_page(u8* const* map, u32 size)
+void Block::load_word()
 {
-    code.load_constant(R10, uintptr_t(map));
+    make_load(stub_load32, false);
+}
+
+// The program counter is two instructions ahead.
+void Block::make_load(Stub stub, bool may_keep_flags)
+{
+    const InlineAccess& access = inline_access(INLINE_LOADS, stub);
+    const u32 pc = next_address() + instruction_size(start.set);
+    if (!nz_free && !may_keep_flags)
+        return call_with_word(stub, pc);
+    const auto call = [&] { call_with_word(nz_free ? stub : access.flags_in_fp, pc); };
+    keep_flags();
+    look_up_page(FRAME_READ_PAGE_MAP, access.size);
+    host_address(R2);
+    access_or_call(call, access.transfer, R0, R2);
+}
+
+// Where the guest may read N or Z before it sets them again, fp keeps the flags while the block tests the
+// page: N and Z change, and C too with the shifts that fold in the case that the fast path cannot put back.
+// One mrs serves the accesses that follow it for as long as nothing changes the flags or fp.
+void Block::keep_flags()
+{
+    if (nz_free) {
+        fp_keeps_flags = false;
+    } else if (!fp_keeps_flags) {
+        code.mrs(FP);
+        fp_keeps_flags = true;
+    }
+}
+
+// Puts back N, Z and C from fp: with Z inverted, bits 31 and 30 shifted down by 30 are 0 for Z, negative for
+// N and neither for neither, and the last bit shifted out is C. V is never changed.
+void Block::restore_flags()
+{
+    if (nz_free)
+        return;
+    code.alu(AluOp::Eor, LR, FP, Immediate{1, 2});
+    code.alu(AluOp::Mov, LR, R0, Operand(LR, Shift::Asr, 30), Flags::Set);
+}
+
+// r10 := the page of the address in r0 in the page map at `map_slot` of the frame, and Z := whether the page
+// is there and the address in it has none of the bits that a misaligned access of `size` bytes has; nor,
+// where fp keeps the flags, are N and Z both set in it.
+void Block::look_up_page(u32 map_slot, u32 size)
+{
+    code.ldr(R10, SP, map_slot);
     code.ubfx(R2, R0, GUEST_PAGE_SHIFT, std::countr_zero(GUEST_PAGE_COUNT));
-    code.add(R2, R10, Operand(R2, Shift::Lsl, 2));
-    code.ldr(R10, R2, 0);
+    code.ldr(R10, R10, Operand(R2, Shift::Lsl, 2));
     code.alu(AluOp::And, R2, R0, beyond_the_maps(size));
     code.clz(LR, R10);
     code.orr(R2, R2, Operand(LR, Shift::Lsr, 5));
-    code.alu(AluOp::Tst, R0, R2, Operand(R2));
+    if (nz_free)
+        return code.alu(AluOp::Tst, R0, R2, Operand(R2));
+    code.alu(AluOp::And, LR, FP, Operand(FP, Shift::Lsl, 1));
+    code.alu(AluOp::Orr, R2, R2, Operand(LR, Shift::Lsr, 31), Flags::Set);
 }
 
 // d := the host address of the guest address in r0, on the page in r10.
@@ -346,33 +418,44 @@ void Block::load_literal(u32 literal)
     }
 }
 
+void Block::store(Stub stub)
+{
+    make_store(stub, true);
+}
+
+// A block transfer cannot be resumed half-way, so only its last store may leave the block.
+void Block::store_word(bool is_last)
+{
+    make_store(is_last ? stub_store32_last : stub_store32_nocheck, false);
+}
+
 // Only work RAM is in the write map, and translated code there has its tags: a byte shares its halfword's,
 // and a word covers two.
-void Block::store(Stub stub)
+void Block::make_store(Stub stub, bool may_keep_flags)
 {
     // Only the stores that may leave the block say where the guest goes on. Should one leave it, the cycles
     // of the instructions that ran are charged; should it return, they are pending again.
-    const auto call = [&] {
+    const InlineAccess& access = inline_access(INLINE_STORES, stub);
+    const auto call = [&](Stub entry) {
         if (stub == stub_store32_nocheck)
-            return code.bl(stub);
+            return code.bl(entry);
         add_to_cycle_counter(AluOp::Add, pending_cycles);
-        call_with_word(stub, next_address());
+        call_with_word(entry, next_address());
         add_to_cycle_counter(AluOp::Sub, pending_cycles);
     };
-    const InlineAccess* access = nz_free ? inline_access(INLINE_STORES, stub) : nullptr;
-    if (!access)
-        return call();
-
-    if (access->size > 1)
-        code.bic(R0, R0, Immediate{access->size - 1});
-    look_up_page(write_page_map, 1);
+    if (!nz_free && !may_keep_flags)
+        return call(stub);
+    keep_flags();
+    if (access.size > 1)
+        code.bic(R0, R0, Immediate{access.size - 1});
+    look_up_page(FRAME_WRITE_PAGE_MAP, 1);
     u32* const unmapped = code.forward_branch(Condition::Ne);
     host_address(R10);
     static_assert(RAM_TAG_DISTANCE % 256 == 0 && RAM_TAG_DISTANCE >> 8 < 256);
     code.sub(LR, R10, Immediate{RAM_TAG_DISTANCE >> 8, 24});
-    if (access->size == 1)
+    if (access.size == 1)
         code.bic(LR, LR, Immediate{1});
-    code.transfer(access->size == 4 ? Transfer::LoadWord : Transfer::LoadHalfword, LR, LR);
+    code.transfer(access.size == 4 ? Transfer::LoadWord : Transfer::LoadHalfword, LR, LR);
     // The last word of a block transfer also answers for the words before it.
     if (stub == stub_store32_last) {
         code.load_constant(R2, uintptr_t(&code_was_discarded));
@@ -380,18 +463,12 @@ void Block::store(Stub stub)
         code.orr(LR, LR, Operand(R2));
     }
     code.alu(AluOp::Tst, R0, LR, Operand(LR));
-    access_or_call(call, access->transfer, R1, R10, unmapped);
+    access_or_call([&] { call(nz_free ? stub : access.flags_in_fp); }, access.transfer, R1, R10, unmapped);
 }
 
 void Block::address_word(u32 index)
 {
     code.add(R0, R9, Immediate{index * 4});
-}
-
-// A block transfer cannot be resumed half-way, so only its last store may leave the block.
-void Block::store_word(bool is_last)
-{
-    store(is_last ? stub_store32_last : stub_store32_nocheck);
 }
 
 void Block::add_to_cycle_counter(AluOp op, u32 cycles)
@@ -421,6 +498,8 @@ void Block::begin_condition(Condition condition)
 
 void Block::end_condition()
 {
+    // Neither the path that skipped the condition nor a branch that arrives here need have kept the flags.
+    fp_keeps_flags = false;
     if (!skip_branch)
         return;
     code.land(skip_branch);

@@ -2,7 +2,8 @@
 // registers live, how cycles are charged, how memory is reached and how a block is left.
 //
 // The guest's flags are the host's, so nothing here may change them, but for N and Z where the guest sets
-// both again before it reads either.
+// both again before it reads either; and for what it puts back before the guest can see it, as a memory
+// access does.
 #pragma once
 
 #include "cpu/assembler.h"
@@ -91,6 +92,7 @@ public:
 
     // The accesses of a block transfer, whose first word's address is in r9.
     void address_word(u32 index);
+    void load_word();
     void store_word(bool is_last);
 
     // Cycles are summed here, and charged to the cycle counter before paths part or meet.
@@ -116,7 +118,11 @@ private:
     void charge_for_jump();
     void test_budget(Stub timeout);
     void take_pool_places();
-    void look_up_page(u8* const* map, u32 size);
+    void make_load(Stub stub, bool may_keep_flags);
+    void make_store(Stub stub, bool may_keep_flags);
+    void keep_flags();
+    void restore_flags();
+    void look_up_page(u32 map_slot, u32 size);
     template <class Call>
     void access_or_call(const Call& call, Transfer transfer, HostReg value, HostReg host,
                         u32* slow = nullptr);
@@ -134,6 +140,8 @@ private:
     bool nz_free = false; // of the current instruction
     std::array<u32, MAX_BLOCK_LITERALS> literal_list;
     u32 literal_count = 0;
+    bool fp_keeps_flags = false;
+    bool previous_keeps_kept_flags = false;
     bool rewritten = false;
     PlaceRun pool_places;
     u32 pooled_count = 0;

@@ -19,8 +19,13 @@ namespace {
 u32 flush_counts[CACHE_NONE];
 
 // The caches of work RAM and the BIOS hold the code of all of their memory at once, were it all Thumb code.
-// The demo and the benchmark's guests take at most this many bytes of host code for a Thumb instruction.
+// The demo and the benchmark's guests take at most this many bytes of host code for a Thumb instruction (34
+// since blocks make their own loads and stores wherever the page maps serve them).
 constexpr u32 HOST_BYTES_PER_THUMB_INSTRUCTION = 35;
+
+// The cartridge's holds only part of a large game's code. The longest host code for an ARM instruction has
+// grown by half with the loads and stores made in place (to 61 bytes from 40), and so has the cache.
+constexpr u32 ROM_CODE_CACHE_SIZE = 6 * MB;
 
 constexpr u32 code_cache_size(u32 memory_size)
 {
@@ -29,7 +34,7 @@ constexpr u32 code_cache_size(u32 memory_size)
 
 struct CacheStorage {
     u32 ram_code_cache[code_cache_size(EWRAM_SIZE + IWRAM_SIZE) / sizeof(u32)];
-    u32 rom_code_cache[4 * MB / sizeof(u32)];
+    u32 rom_code_cache[ROM_CODE_CACHE_SIZE / sizeof(u32)];
     u32 bios_code_cache[code_cache_size(BIOS_SIZE) / sizeof(u32)];
 };
 

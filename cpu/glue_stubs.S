@@ -10,6 +10,10 @@ STUB stub_enter
     sub     sp, sp, #FRAME_SIZE
     mvn     ip, r0
     stm     sp, {r0, r1, ip, lr}
+    ADDRESS_OF r2, read_page_map
+    str     r2, [sp, #FRAME_READ_PAGE_MAP]
+    ADDRESS_OF r2, write_page_map
+    str     r2, [sp, #FRAME_WRITE_PAGE_MAP]
     mov     r0, sp
     bl      serve_entry
     b       resume

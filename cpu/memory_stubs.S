@@ -128,7 +128,10 @@ STUB \name
     b       slow_store
 .endm
 
-    .p2align 11 // all on one page
+// All on one page, from its middle: where they began a page, an emulated host spent a sixth more of its time on
+// the same guests, looking up where their returns go.
+    .p2align 12
+    .skip 0x800
 
 LOAD stub_load_u8, ldrb, 1, bus_read8
 LOAD stub_load_s8, ldrsb, 1, bus_read8, sxtb
@@ -173,3 +176,27 @@ STUB stub_store32_nocheck
     cmpne   r0, #0
     movne   ip, #0
     RETURN  0
+
+// A block that looks a page up itself, where the guest may still read N and Z, keeps the flags in fp first
+// and comes here when the page map cannot serve it. One ALU result restores N, Z and C (with asr #30, from
+// bit 29): all but N and Z both set, which no result shows, and only then does this pay for msr.
+.macro FLAGS_IN_FP name
+STUB \name\()_flags_in_fp
+    and     r2, fp, fp, lsl #1
+    movs    r2, r2, lsr #31
+    bne     1f
+    eor     r2, fp, #0x40000000
+    movs    r2, r2, asr #30
+    b       \name
+1:  msr     apsr_nzcvq, fp
+    b       \name
+.endm
+
+FLAGS_IN_FP stub_load_u8
+FLAGS_IN_FP stub_load_s8
+FLAGS_IN_FP stub_load_u16
+FLAGS_IN_FP stub_load_s16
+FLAGS_IN_FP stub_load32
+FLAGS_IN_FP stub_store8
+FLAGS_IN_FP stub_store16
+FLAGS_IN_FP stub_store32

@@ -8,6 +8,9 @@
 #define FRAME_PC FRAME_SLOT(15)
 #define FRAME_CPSR FRAME_SLOT(20)
 #define FRAME_SIZE FRAME_SLOT(64)
+// After the four words of a stub's call: the page maps, for the blocks that make their own accesses.
+#define FRAME_READ_PAGE_MAP 0x10
+#define FRAME_WRITE_PAGE_MAP 0x14
 
 #define STUB_THUMB_BIT 0x20
 

@@ -66,4 +66,15 @@ void stub_store32();
 // is thrown away at once, but the last word's stub leaves the block for it.
 void stub_store32_nocheck();
 void stub_store32_last();
+
+// The single transfers' stubs again, for a block that has looked the page up itself where the guest may still
+// read N and Z. It has kept the guest's flags in fp, as mrs gives them, and these put them back first.
+void stub_load_u8_flags_in_fp();
+void stub_load_s8_flags_in_fp();
+void stub_load_u16_flags_in_fp();
+void stub_load_s16_flags_in_fp();
+void stub_load32_flags_in_fp();
+void stub_store8_flags_in_fp();
+void stub_store16_flags_in_fp();
+void stub_store32_flags_in_fp();
 }

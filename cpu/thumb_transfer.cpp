@@ -49,7 +49,7 @@ void emit_loads(Block& block, ThumbInsn insn, u32 base, const RegisterList& list
     emit_writeback(block, base, list);
     for (u32 index = 0; index < list.size(); ++index) {
         block.address_word(index);
-        block.load(stub_load32);
+        block.load_word();
         if (list[index] == GUEST_PC)
             block.jump_exit(stub_jump_thumb);
         else

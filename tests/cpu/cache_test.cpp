@@ -425,8 +425,8 @@ TEST_F(Caches, CodeOfAnySizeAndShapeRunsToItsEnd)
         bool outgrows_cache;
     } CASES[] = {
         {"a chain of linked blocks", ROM, {ADD_1_TO_R0, BRANCH_TO_NEXT}, 20000, false},
-        {"a chain larger than its cache", EWRAM, {STORE_ALL, ADDS_1_TO_R0, BRANCH_TO_NEXT}, 4000, true},
-        {"one block larger than its cache", EWRAM, {STORE_ALL, ADDS_1_TO_R0}, 4000, true},
+        {"a chain larger than its cache", EWRAM, {STORE_ALL, ADDS_1_TO_R0, BRANCH_TO_NEXT}, 6000, true},
+        {"one block larger than its cache", EWRAM, {STORE_ALL, ADDS_1_TO_R0}, 6000, true},
         {"the same in the BIOS", 0, {BULK, BULK, BULK, ADD_1_TO_R0}, 1000, true},
         {"more exits than a block may have", ROM, {ADD_1_TO_R0, 0x0A001000}, 2000, false},
     };

@@ -8,9 +8,17 @@
 
 namespace {
 
-// A host word, or a branch that is known by its destination.
+// A host word, a branch that is known by its destination, or a gap of any words up to the next that is
+// expected.
 struct Word {
     Word(u32 bits, Stub stub = nullptr) : bits(bits), stub(stub) {}
+
+    static Word gap()
+    {
+        Word word(0);
+        word.is_gap = true;
+        return word;
+    }
 
     u32 at(const u32* place) const
     {
@@ -19,7 +27,11 @@ struct Word {
 
     u32 bits;
     Stub stub;
+    bool is_gap = false;
 };
+
+const Word GAP = Word::gap();
+constexpr u32 MAX_GAP_WORDS = 32;
 
 Word b(Stub stub)
 {
@@ -35,6 +47,24 @@ Word blpl(Stub stub)
 {
     return {0x5B000000, stub};
 }
+
+// A load or store where the guest may still read N and Z: the flags kept in fp, the page looked up, the
+// stub's call for an address that the page map does not serve, then the access itself and N, Z and C put
+// back.
+#define KEEP_FLAGS 0xE10FB000                /* mrs fp, apsr */
+#define RESTORE_FLAGS 0xE22BE101, 0xE1B0EF4E /* eor lr, fp, #0x40000000; movs lr, lr, asr #30 */
+#define INLINE_ACCESS(transfer, ...) KEEP_FLAGS, FLAGS_KEPT_ACCESS(transfer, __VA_ARGS__)
+// The same with the flags that the access before kept; the stub's call keeps them again.
+#define FLAGS_KEPT_ACCESS(transfer, ...) GAP, __VA_ARGS__, KEEP_FLAGS, 0xEA000002, transfer, RESTORE_FLAGS
+
+constexpr u32 LDR = 0xE5920000; // ldr r0, [r2]
+constexpr u32 LDRB = 0xE5D20000;
+constexpr u32 LDRSB = 0xE1D200D0;
+constexpr u32 LDRH = 0xE1D200B0;
+constexpr u32 LDRSH = 0xE1D200F0;
+constexpr u32 STR = 0xE58A1000; // str r1, [r10]
+constexpr u32 STRB = 0xE5CA1000;
+constexpr u32 STRH = 0xE1CA10B0;
 
 // The budget test of a direct branch, which keeps N and Z in r0 while it uses them.
 #define BUDGET_TEST(timeout)                                                                                 \
@@ -61,9 +91,17 @@ protected:
         flush_rom_cache();
         flush_ram_cache();
         const u32* code = is_arm ? lookup_arm_block(address) : lookup_thumb_block(address);
+        u32 at = 0;
         for (u32 index = 0; index < example.host.size(); ++index) {
-            const u32 expected = example.host[index].at(code + index);
-            EXPECT_EQ(code[index], expected) << "word " << index << std::hex << ": " << code[index];
+            const Word& word = example.host[index];
+            if (word.is_gap) {
+                const Word& next = example.host.at(index + 1);
+                for (u32 skipped = 0; skipped < MAX_GAP_WORDS && code[at] != next.at(code + at); ++skipped)
+                    ++at;
+                continue;
+            }
+            EXPECT_EQ(code[at], word.at(code + at)) << "word " << at << std::hex << ": " << code[at];
+            ++at;
         }
     }
 };
@@ -87,24 +125,35 @@ const Example ARM_AT_08000100[] = {
     {"subs pc, lr, #4", {0xE25EF004}, {0xE2580004, 0xE28CC006, bl(stub_exception_return)}},
     {"addeq pc, r1, r2", {0x0081F002}, {0xE28CC006, 0x1A000002, 0xE59D0408, 0xE0840000, b(stub_jump_arm)}},
 
-    {"ldr r0, [r1, #4]", {0xE5910004}, {0xE2840F01, bl(stub_load32), 0x08000108, 0xE1A03000}},
+    {"ldr r0, [r1, #4]", {0xE5910004}, {0xE2840F01, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A03000}},
+    {"ldr r0, [r1, #4], every word", {0xE5910004},
+     {0xE2840F01, KEEP_FLAGS, 0xE59DA010, 0xE7EC27D0, 0xE79AA102, 0xE200223F, 0xE16FEF1A, 0xE18222AE,
+      0xE00BE08B, 0xE1922FAE, 0xE7EE2050, 0xE08A2002, 0x0A000003, bl(stub_load32_flags_in_fp), 0x08000108,
+      KEEP_FLAGS, 0xEA000002, LDR, RESTORE_FLAGS, 0xE1A03000}},
+    {"ldr r0, [r1]; str r0, [r6], which keeps the flags that the load kept", {0xE5910000, 0xE5860000},
+     {0xE2840000, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A03000, 0xE2850000, 0xE1A01003,
+      0xE3C00003, 0xE59DA014, GAP, bl(stub_store32_flags_in_fp), 0x08000108, 0xE24CC00F, KEEP_FLAGS, 0xEA000002, STR,
+      RESTORE_FLAGS}},
+    {"ldr r0, [r1, #4]; movs r0, #0, which frees N and Z", {0xE5910004, 0xE3B00000},
+     {0xE2840F01, 0xE59DA010, 0xE7EC27D0, 0xE79AA102, 0xE200223F, 0xE16FEF1A, 0xE18222AE, 0xE1120002,
+      0xE7EE2050, 0xE08A2002, 0x0A000002, bl(stub_load32), 0x08000108, 0xEA000000, LDR, 0xE1A03000}},
     {"ldr r2, [r3], #-4", {0xE4132004},
-     {0xE59D040C, 0xE2401F01, 0xE58D140C, bl(stub_load32), 0x08000108, 0xE58D0408}},
+     {0xE59D040C, 0xE2401F01, 0xE58D140C, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE58D0408}},
     {"ldrb r6, [r1, r2, lsl #2]!", {0xE7F16102},
-     {0xE59D1408, 0xE0840101, 0xE1A04000, bl(stub_load_u8), 0x08000108, 0xE1A05000}},
+     {0xE59D1408, 0xE0840101, 0xE1A04000, INLINE_ACCESS(LDRB, bl(stub_load_u8_flags_in_fp), 0x08000108), 0xE1A05000}},
     {"strb r2, [pc, #-8]", {0xE54F2008},
-     {0xE3A00F42, 0xE3800302, 0xE2400F02, 0xE59D1408, 0xE28CC007, bl(stub_store8), 0x08000104, 0xE24CC007}},
-    {"ldr r0, [r1, #0xfff]", {0xE5910FFF}, {0xE28400FF, 0xE2800C0F, bl(stub_load32), 0x08000108, 0xE1A03000}},
-    {"ldr r0, [r1, pc, rrx]", {0xE791006F}, {0xE59D143C, 0xE0840061, bl(stub_load32)}},
-    {"str r1, [r1, #4]!", {0xE5A11004}, {0xE2840F01, 0xE1A04000, 0xE1A01004, 0xE28CC007, bl(stub_store32), 0x08000104, 0xE24CC007}},
-    {"str pc, [r1]", {0xE581F000}, {0xE2840000, 0xE3A01F43, 0xE3811302, 0xE28CC007, bl(stub_store32), 0x08000104, 0xE24CC007}},
-    {"ldrsb r2, [r3, r6]", {0xE19320D6}, {0xE59D040C, 0xE0800005, bl(stub_load_s8), 0x08000108, 0xE58D0408}},
-    {"ldrsh r0, [r1, #-2]!", {0xE17100F2}, {0xE2440002, 0xE1A04000, bl(stub_load_s16), 0x08000108}},
-    {"strh r1, [r1], #2", {0xE0C110B2}, {0xE1A00004, 0xE2844002, 0xE1A01004, 0xE28CC007, bl(stub_store16), 0x08000104, 0xE24CC007}},
+     {0xE3A00F42, 0xE3800302, 0xE2400F02, 0xE59D1408, INLINE_ACCESS(STRB, bl(stub_store8_flags_in_fp), 0x08000104, 0xE24CC007)}},
+    {"ldr r0, [r1, #0xfff]", {0xE5910FFF}, {0xE28400FF, 0xE2800C0F, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A03000}},
+    {"ldr r0, [r1, pc, rrx]", {0xE791006F}, {0xE59D143C, 0xE0840061, KEEP_FLAGS, GAP, bl(stub_load32_flags_in_fp)}},
+    {"str r1, [r1, #4]!", {0xE5A11004}, {0xE2840F01, 0xE1A04000, 0xE1A01004, INLINE_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000104, 0xE24CC007)}},
+    {"str pc, [r1]", {0xE581F000}, {0xE2840000, 0xE3A01F43, 0xE3811302, INLINE_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000104, 0xE24CC007)}},
+    {"ldrsb r2, [r3, r6]", {0xE19320D6}, {0xE59D040C, 0xE0800005, INLINE_ACCESS(LDRSB, bl(stub_load_s8_flags_in_fp), 0x08000108), 0xE58D0408}},
+    {"ldrsh r0, [r1, #-2]!", {0xE17100F2}, {0xE2440002, 0xE1A04000, INLINE_ACCESS(LDRSH, bl(stub_load_s16_flags_in_fp), 0x08000108)}},
+    {"strh r1, [r1], #2", {0xE0C110B2}, {0xE1A00004, 0xE2844002, 0xE1A01004, INLINE_ACCESS(STRH, bl(stub_store16_flags_in_fp), 0x08000104, 0xE24CC007)}},
     {"ldrt pc, [r1], #4", {0xE4B1F004},
-     {0xE1A00004, 0xE2844F01, bl(stub_load32), 0x08000108, 0xE58D043C, 0xE28CC008, b(stub_jump_arm)}},
+     {0xE1A00004, 0xE2844F01, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE58D043C, 0xE28CC008, b(stub_jump_arm)}},
     {"undefined, taken as strh r0, [r1], #-6", {0xE0410096},
-     {0xE1A00004, 0xE2444006, 0xE1A01003, 0xE28CC007, bl(stub_store16)}},
+     {0xE1A00004, 0xE2444006, 0xE1A01003, KEEP_FLAGS, GAP, bl(stub_store16_flags_in_fp)}},
     {"undefined, taken as nothing", {0xE0510096}, {0xE1A00008, 0xE28CC00C}},
 
     {"stmdb sp!, {r4, lr}", {0xE92D4010},
@@ -124,8 +173,8 @@ const Example ARM_AT_08000100[] = {
     {"msr cpsr_fc, r0", {0xE129F000}, {0xE1A00003, 0xE3A010FF, 0xE38114FF, bl(stub_write_cpsr), 0x08000100}},
     {"msr cpsr_f, #0xf0000000", {0xE328F20F}, {0xE3A0020F, 0xE3A014FF, bl(stub_write_cpsr), 0x08000100}},
     {"swp r0, r1, [r2]", {0xE1020091},
-     {0xE59D0408, bl(stub_load32), 0x08000108, 0xE1A09000, 0xE59D0408, 0xE1A01004, 0xE1A03009,
-      0xE28CC009, bl(stub_store32), 0x08000104, 0xE24CC009, 0xE1A00008, 0xE28CC00F}},
+     {0xE59D0408, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE1A09000, 0xE59D0408, 0xE1A01004, 0xE1A03009,
+      FLAGS_KEPT_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000104, 0xE24CC009), 0xE1A00008, 0xE28CC00F}},
     {"swi 0x060000", {0xEF060000}, {bl(stub_bios_div_arm), 0xE1A00008}},
     {"swi 0x050000", {0xEF050000},
      {bl(stub_swi_arm), 0x08000104, 0xE28CC006, BUDGET_TEST(stub_branch_timeout_arm), bl(stub_unlinked_branch_arm),
@@ -151,11 +200,16 @@ const Example THUMB_AT_08000000[] = {
     {"add r0, sp, #0x3fc", {0xA8FF}, {0xE59D0434, 0xE2803FFF}},
     {"sub sp, #0", {0xB080}, {0xE59D0434, 0xE2400F00, 0xE58D0434}},
 
-    {"ldr r0, [pc, #4]", {0x4801}, {0xE3A00F02, 0xE3800302, bl(stub_load32), 0x08000004, 0xE1A03000}},
-    {"str r6, [r7, r0]", {0x503E}, {0xE59D041C, 0xE0800003, 0xE59D1418, 0xE28CC004, bl(stub_store32), 0x08000002, 0xE24CC004}},
-    {"ldrsh r0, [r6, r7]", {0x5FF0}, {0xE59D0418, 0xE59D141C, 0xE0800001, bl(stub_load_s16), 0x08000004}},
-    {"ldrb r1, [r6, #1]", {0x7871}, {0xE59D0418, 0xE2800001, bl(stub_load_u8), 0x08000004, 0xE1A04000}},
-    {"str r6, [sp, #16]", {0x9604}, {0xE59D0434, 0xE2800F04, 0xE59D1418, 0xE28CC004, bl(stub_store32), 0x08000002, 0xE24CC004}},
+    {"ldr r0, [pc, #4]", {0x4801}, {0xE3A00F02, 0xE3800302, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000004), 0xE1A03000}},
+    {"str r6, [r7, r0]", {0x503E}, {0xE59D041C, 0xE0800003, 0xE59D1418, INLINE_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000002, 0xE24CC004)}},
+    {"ldrsh r0, [r6, r7]", {0x5FF0}, {0xE59D0418, 0xE59D141C, 0xE0800001, INLINE_ACCESS(LDRSH, bl(stub_load_s16_flags_in_fp), 0x08000004)}},
+    {"ldrb r1, [r6, #1]", {0x7871}, {0xE59D0418, 0xE2800001, INLINE_ACCESS(LDRB, bl(stub_load_u8_flags_in_fp), 0x08000004), 0xE1A04000}},
+    {"str r6, [sp, #16]", {0x9604}, {0xE59D0434, 0xE2800F04, 0xE59D1418, INLINE_ACCESS(STR, bl(stub_store32_flags_in_fp), 0x08000002, 0xE24CC004)}},
+    {"strb r6, [r7, #1], every word", {0x707E},
+     {0xE59D041C, 0xE2800001, 0xE59D1418, KEEP_FLAGS, 0xE59DA014, 0xE7EC27D0, 0xE79AA102, 0xE200220F,
+      0xE16FEF1A, 0xE18222AE, 0xE00BE08B, 0xE1922FAE, 0x1A000006, 0xE7EE2050, 0xE08AA002, 0xE24AEC80, 0xE3CEE001,
+      0xE1DEE0B0, 0xE11E000E, 0x0A000005, 0xE28CC004, bl(stub_store8_flags_in_fp), 0x08000002, 0xE24CC004, KEEP_FLAGS, 0xEA000002,
+      STRB, RESTORE_FLAGS}},
     {"push {r4, lr}", {0xB510},
      {0xE59D9434, 0xE3C99003, 0xE2499008, 0xE58D9434, 0xE2890000, 0xE1A01007, bl(stub_store32_nocheck),
       0xE2890004, 0xE59D1438, 0xE28CC004, bl(stub_store32_last), 0x08000002, 0xE24CC004, 0xE59D0438, 0xE28CC007}},

@@ -29,7 +29,8 @@ constexpr u32 INLINE_ACCESS_WORDS[] = {
     0xE7EC27D0,                                                 // ubfx r2, r0, #15, #13: the page
     0xE7EE2050,                                                 // ubfx r2, r0, #0, #15: the offset in it
     0xE16FEF1A,                                                 // clz lr, r10
-    0xE592A000,                                                 // ldr r10, [r2]: the page map's entry
+    0xE59DA010, 0xE59DA014,                                     // ldr r10, [sp, #0x10 or 0x14]: a page map
+    0xE79AA102,                                                 // ldr r10, [r10, r2, lsl #2]: its entry
     0xE5D20000, 0xE1D200D0, 0xE1D200B0, 0xE1D200F0, 0xE5920000, // ldrb, ldrsb, ldrh, ldrsh, ldr r0, [r2]
     0xE5CA1000, 0xE1CA10B0, 0xE58A1000,                         // strb, strh, str r1, [r10]
     0xE1DEE0B0, 0xE59EE000,                                     // ldrh, ldr lr, [lr]: the tags
@@ -37,9 +38,28 @@ constexpr u32 INLINE_ACCESS_WORDS[] = {
 };
 
 constexpr Stub STUBS_WITH_DATA_WORD[] = {
-    stub_idle_branch_arm, stub_idle_branch_thumb, stub_write_cpsr, stub_swi_arm,      stub_swi_thumb,
-    stub_load_u8,         stub_load_s8,           stub_load_u16,   stub_load_s16,     stub_load32,
-    stub_store8,          stub_store16,           stub_store32,    stub_store32_last,
+    stub_idle_branch_arm,
+    stub_idle_branch_thumb,
+    stub_write_cpsr,
+    stub_swi_arm,
+    stub_swi_thumb,
+    stub_load_u8,
+    stub_load_s8,
+    stub_load_u16,
+    stub_load_s16,
+    stub_load32,
+    stub_store8,
+    stub_store16,
+    stub_store32,
+    stub_store32_last,
+    stub_load_u8_flags_in_fp,
+    stub_load_s8_flags_in_fp,
+    stub_load_u16_flags_in_fp,
+    stub_load_s16_flags_in_fp,
+    stub_load32_flags_in_fp,
+    stub_store8_flags_in_fp,
+    stub_store16_flags_in_fp,
+    stub_store32_flags_in_fp,
 };
 
 bool is_ordinary(u32 host_register)
