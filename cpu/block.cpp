@@ -90,30 +90,33 @@ constexpr AccessCycles access_cycle_table[REGION_COUNT] = {
 constexpr CodeAddress SWI_HANDLER = {VECTOR_SWI, InstructionSet::Arm};
 
 // The accesses that a block makes itself, and leaves to their stubs when the page maps do not have the
-// address. Where the guest may still read N and Z, the block keeps the flags in fp and calls the stub's other
-// entry; but there a block transfer's words all go to their stubs, since each would take some 20 host words,
-// which an emulated host translates again whenever the code is translated again.
+// address: to an entry past the stub's own lookup, which would only miss again, and cost an emulated host
+// one more jump that it must look up. Where the guest may still read N and Z, the block keeps the flags in fp
+// and calls the entry that puts them back first; but there a block transfer's words all go to their stubs,
+// since each would take some 20 host words, which an emulated host translates again whenever the code is
+// translated again.
 struct InlineAccess {
     Stub stub;
+    Stub missed;
     Stub flags_in_fp;
     Transfer transfer;
     u32 size;
 };
 
 constexpr InlineAccess INLINE_LOADS[] = {
-    {stub_load_u8, stub_load_u8_flags_in_fp, Transfer::LoadByte, 1},
-    {stub_load_s8, stub_load_s8_flags_in_fp, Transfer::LoadSignedByte, 1},
-    {stub_load_u16, stub_load_u16_flags_in_fp, Transfer::LoadHalfword, 2},
-    {stub_load_s16, stub_load_s16_flags_in_fp, Transfer::LoadSignedHalfword, 2},
-    {stub_load32, stub_load32_flags_in_fp, Transfer::LoadWord, 4},
+    {stub_load_u8, stub_load_u8_missed, stub_load_u8_flags_in_fp, Transfer::LoadByte, 1},
+    {stub_load_s8, stub_load_s8_missed, stub_load_s8_flags_in_fp, Transfer::LoadSignedByte, 1},
+    {stub_load_u16, stub_load_u16_missed, stub_load_u16_flags_in_fp, Transfer::LoadHalfword, 2},
+    {stub_load_s16, stub_load_s16_missed, stub_load_s16_flags_in_fp, Transfer::LoadSignedHalfword, 2},
+    {stub_load32, stub_load32_missed, stub_load32_flags_in_fp, Transfer::LoadWord, 4},
 };
 
 constexpr InlineAccess INLINE_STORES[] = {
-    {stub_store8, stub_store8_flags_in_fp, Transfer::StoreByte, 1},
-    {stub_store16, stub_store16_flags_in_fp, Transfer::StoreHalfword, 2},
-    {stub_store32, stub_store32_flags_in_fp, Transfer::StoreWord, 4},
-    {stub_store32_nocheck, nullptr, Transfer::StoreWord, 4},
-    {stub_store32_last, nullptr, Transfer::StoreWord, 4},
+    {stub_store8, stub_store8_missed, stub_store8_flags_in_fp, Transfer::StoreByte, 1},
+    {stub_store16, stub_store16_missed, stub_store16_flags_in_fp, Transfer::StoreHalfword, 2},
+    {stub_store32, stub_store32_missed, stub_store32_flags_in_fp, Transfer::StoreWord, 4},
+    {stub_store32_nocheck, stub_store32_nocheck, nullptr, Transfer::StoreWord, 4},
+    {stub_store32_last, stub_store32_last_missed, nullptr, Transfer::StoreWord, 4},
 };
 
 const InlineAccess& inline_access(std::span<const InlineAccess> accesses, Stub stub)
@@ -338,7 +341,7 @@ void Block::make_load(Stub stub, bool may_keep_flags)
     const u32 pc = next_address() + instruction_size(start.set);
     if (!nz_free && !may_keep_flags)
         return call_with_word(stub, pc);
-    const auto call = [&] { call_with_word(nz_free ? stub : access.flags_in_fp, pc); };
+    const auto call = [&] { call_with_word(nz_free ? access.missed : access.flags_in_fp, pc); };
     keep_flags();
     look_up_page(FRAME_READ_PAGE_MAP, access.size);
     host_address(R2);
@@ -463,7 +466,8 @@ void Block::make_store(Stub stub, bool may_keep_flags)
         code.orr(LR, LR, Operand(R2));
     }
     code.alu(AluOp::Tst, R0, LR, Operand(LR));
-    access_or_call([&] { call(nz_free ? stub : access.flags_in_fp); }, access.transfer, R1, R10, unmapped);
+    access_or_call([&] { call(nz_free ? access.missed : access.flags_in_fp); }, access.transfer, R1, R10,
+                   unmapped);
 }
 
 void Block::address_word(u32 index)

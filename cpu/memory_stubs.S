@@ -61,6 +61,9 @@ STUB \name
     \access r0, [r2]
     RETURN_OR DATA_WORD, 1f
 
+// A block that looked the page up itself and did not find it comes here, rather than look again.
+STUB \name\()_missed
+    mov     r1, r0
 1:  mrs     fp, apsr
     RECORD_PC
     mov     r0, r1
@@ -119,6 +122,8 @@ STUB \name
 STUB \name
     STORE_TO_RAM \access, \size, \tag_access, \unless
     RETURN_OR DATA_WORD, 1f
+// A block that made the work-RAM test itself, and failed it, comes here.
+STUB \name\()_missed
 1:
     .if \size > 1
     STORE_TO_VRAM \access
@@ -128,10 +133,8 @@ STUB \name
     b       slow_store
 .endm
 
-// All on one page, from its middle: where they began a page, an emulated host spent a sixth more of its time on
-// the same guests, looking up where their returns go.
+// All on one page.
     .p2align 12
-    .skip 0x800
 
 LOAD stub_load_u8, ldrb, 1, bus_read8
 LOAD stub_load_s8, ldrsb, 1, bus_read8, sxtb
@@ -187,9 +190,9 @@ STUB \name\()_flags_in_fp
     bne     1f
     eor     r2, fp, #0x40000000
     movs    r2, r2, asr #30
-    b       \name
+    b       \name\()_missed
 1:  msr     apsr_nzcvq, fp
-    b       \name
+    b       \name\()_missed
 .endm
 
 FLAGS_IN_FP stub_load_u8

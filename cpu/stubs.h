@@ -67,6 +67,18 @@ void stub_store32();
 void stub_store32_nocheck();
 void stub_store32_last();
 
+// The same stubs, for a block that has looked the page up itself and not found it, or found translated code
+// under a store: they do not look again.
+void stub_load_u8_missed();
+void stub_load_s8_missed();
+void stub_load_u16_missed();
+void stub_load_s16_missed();
+void stub_load32_missed();
+void stub_store8_missed();
+void stub_store16_missed();
+void stub_store32_missed();
+void stub_store32_last_missed();
+
 // The single transfers' stubs again, for a block that has looked the page up itself where the guest may still
 // read N and Z. It has kept the guest's flags in fp, as mrs gives them, and these put them back first.
 void stub_load_u8_flags_in_fp();

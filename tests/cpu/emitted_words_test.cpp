@@ -136,7 +136,7 @@ const Example ARM_AT_08000100[] = {
       RESTORE_FLAGS}},
     {"ldr r0, [r1, #4]; movs r0, #0, which frees N and Z", {0xE5910004, 0xE3B00000},
      {0xE2840F01, 0xE59DA010, 0xE7EC27D0, 0xE79AA102, 0xE200223F, 0xE16FEF1A, 0xE18222AE, 0xE1120002,
-      0xE7EE2050, 0xE08A2002, 0x0A000002, bl(stub_load32), 0x08000108, 0xEA000000, LDR, 0xE1A03000}},
+      0xE7EE2050, 0xE08A2002, 0x0A000002, bl(stub_load32_missed), 0x08000108, 0xEA000000, LDR, 0xE1A03000}},
     {"ldr r2, [r3], #-4", {0xE4132004},
      {0xE59D040C, 0xE2401F01, 0xE58D140C, INLINE_ACCESS(LDR, bl(stub_load32_flags_in_fp), 0x08000108), 0xE58D0408}},
     {"ldrb r6, [r1, r2, lsl #2]!", {0xE7F16102},
