@@ -5,6 +5,8 @@
 #include "lib/filebase.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"
+#include "platform/message.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -24,15 +26,25 @@ bool has_class(HWND window, const WCHAR* class_name)
     return CFileBase::WStrICmp(name, class_name) == 0;
 }
 
+// A single-line edit that holds a number steps it with Up and Down, as a list steps its choice, and leaves
+// Left and Right to move on, as a list does: so a game controller, which cannot type, can set it too.
+bool holds_number(HWND control)
+{
+    constexpr int NUMBER_UNITS = 16;
+    WCHAR text[NUMBER_UNITS] = {};
+    SendMessageW(control, WM_GETTEXT, NUMBER_UNITS, LPARAM(text));
+    return CWnd::IsSingleLineEdit(control) && decimal_number(text).has_value();
+}
+
 bool uses_left_and_right(HWND control)
 {
-    return CWnd::IsSingleLineEdit(control) || CWnd::IsMultiLineEdit(control);
+    return (CWnd::IsSingleLineEdit(control) && !holds_number(control)) || CWnd::IsMultiLineEdit(control);
 }
 
 bool uses_up_and_down(HWND control)
 {
     return CWnd::IsMultiLineEdit(control) || CWnd::IsListBox(control) || CWnd::IsListView(control) ||
-           CWnd::IsComboBox(control);
+           CWnd::IsComboBox(control) || holds_number(control);
 }
 
 // 1 forward, -1 backward, or 0 when the key is left to the focused control.

@@ -28,3 +28,19 @@ int copy_text(std::u16string_view text, WCHAR* buffer, int capacity)
     buffer[length] = 0;
     return length;
 }
+
+std::optional<int> decimal_number(std::u16string_view text)
+{
+    constexpr int MOST_DIGITS = 9; // so that the value and a step from it fit in an int
+    const bool negative = text.starts_with(u'-');
+    const std::u16string_view digits = text.substr(negative);
+    if (digits.empty() || digits.size() > MOST_DIGITS)
+        return {};
+    int value = 0;
+    for (const WCHAR unit : digits) {
+        if (unit < u'0' || unit > u'9')
+            return {};
+        value = value * 10 + (unit - u'0');
+    }
+    return negative ? -value : value;
+}

@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,3 +16,6 @@ bool same_name(std::u16string_view a, std::u16string_view b);
 
 // Copies as much as fits, and a terminator. Returns the units copied, without the terminator.
 int copy_text(std::u16string_view text, WCHAR* buffer, int capacity);
+
+// The whole number, in decimal with an optional minus sign, that the text is and nothing more; or nothing.
+std::optional<int> decimal_number(std::u16string_view text);

@@ -1,6 +1,7 @@
-// The "EDIT" class: one line of text with a caret.
+// The "EDIT" class: one line of text with a caret. Up and Down step a whole number.
 #include "platform/code_page.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "platform/ui/control.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/theme.h"
@@ -59,6 +60,15 @@ void EditBox::on_key(int key)
     case VK_BACK:
         text.erase(before, caret - before);
         caret = before;
+        break;
+    // A number steps, as a list's choice does: a game controller has no other way to set it.
+    case VK_UP:
+    case VK_DOWN:
+        if (const std::optional<int> number = decimal_number(text)) {
+            const std::string stepped = std::to_string(*number + (key == VK_UP ? 1 : -1));
+            text.assign(stepped.begin(), stepped.end());
+            caret = text.size();
+        }
         break;
     }
 }

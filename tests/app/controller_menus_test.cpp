@@ -151,10 +151,13 @@ TEST_F(ControllerMenus, EveryControlOfEveryDialogAndTheScreenDirectionWorkWithTh
     push({LEFT, DOWN, DOWN, DOWN, DOWN, RIGHT, RIGHT, CHOOSE, RIGHT, CHOOSE, RIGHT, CHOOSE, OK});
     wait_until([] { return !g_main_form.wnd_kb_setup->hwnd; });
 
-    // Setting > Display Setting: frame skip 2, double size, 2xSaI, and the delay cleared.
+    // Setting > Display Setting: frame skip 2, double size, 2xSaI; the delay stepped up, cleared, and stepped
+    // up from 0 to 2. The d-pad steps a number as it does a list's choice, and moves on from it sideways.
     push({MENU, DOWN, RIGHT, DOWN, CHOOSE});
     expect_on_screen("Frame skip");
-    push({DOWN, DOWN, RIGHT, DOWN, RIGHT, CHOOSE, RIGHT, DOWN, CHOOSE, OK});
+    push({DOWN, DOWN, RIGHT, DOWN, RIGHT, CHOOSE, RIGHT, UP, UP, UP});
+    expect_on_screen("8");
+    push({RIGHT, CHOOSE, LEFT, UP, UP, OK});
 
     // Setting > Sound Setting, then Screen direction > Direction 3, which resumes the game.
     push({MENU, DOWN, RIGHT, DOWN, DOWN, CHOOSE});
@@ -171,7 +174,7 @@ TEST_F(ControllerMenus, EveryControlOfEveryDialogAndTheScreenDirectionWorkWithTh
     expected.frame_skip = 2;
     expected.scale = SCALE_DOUBLE;
     expected.use_2xsai = 1;
-    expected.delay_per_frame = 0;
+    expected.delay_per_frame = 2;
     expected.sound_on = 1;
     expected.screen_dir = DIR_TURNED_RIGHT;
     then([this, expected] {
