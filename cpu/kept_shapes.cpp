@@ -87,11 +87,12 @@ bool has_shape_now(const NumberedBlock& block)
 void pool_immediates(const NumberedBlock& block)
 {
     const CodeUnits units(block);
-    u32 slot = 0;
+    // One call: under an emulated host every call and return to another page of its code costs a look-up.
+    u32* slot = &pool_slot(block.slots.first, 0);
     for (u32 index = 0; index < block.shape_words; ++index) {
         const ArmInsn insn{block.start + 4 * index, units[index]};
         if (has_pooled_immediate(insn))
-            pool_slot(block.slots.first, slot++) = insn.immediate().word();
+            *slot++ = insn.immediate().word();
     }
 }
 

@@ -20,15 +20,6 @@ u32& next_block_number(CacheKind kind)
     return kind == CACHE_RAM ? ram_next_block : bios_next_block;
 }
 
-u8* code_tags(u32 address)
-{
-    switch (region_of(address)) {
-    case REGION_EWRAM: return ewram_byte(address) - RAM_TAG_DISTANCE;
-    case REGION_IWRAM: return iwram_byte(address) - RAM_TAG_DISTANCE;
-    default: return bios_area + BIOS_TAG_DISTANCE + address;
-    }
-}
-
 NumberedBlock* find_numbered_block(CodeAddress start, CacheKind kind)
 {
     u16 tag = tag_of(start.address);

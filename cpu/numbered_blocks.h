@@ -42,7 +42,16 @@ constexpr bool is_block_number(u16 tag)
     return tag >= FIRST_BLOCK_NUMBER && tag < TAG_LITERAL;
 }
 
-u8* code_tags(u32 address);
+// Inline: the tags of a store's neighbourhood are read a halfword at a time, and an emulated host pays for
+// every call and return that crosses a page of its code.
+inline u8* code_tags(u32 address)
+{
+    switch (region_of(address)) {
+    case REGION_EWRAM: return ewram_byte(address) - RAM_TAG_DISTANCE;
+    case REGION_IWRAM: return iwram_byte(address) - RAM_TAG_DISTANCE;
+    default: return bios_area + BIOS_TAG_DISTANCE + address;
+    }
+}
 
 inline aliased_u16& tag_of(u32 address)
 {
