@@ -17,6 +17,9 @@ u32 records_used; // from record 1 on
 u32 first_free;   // given back, chained through next_taken
 u32 free_count;   // given back
 
+// The words that some block holds.
+RamWordBits held_words;
+
 u32& hash_head(u32 address)
 {
     return hash_heads[(address >> 2) % LITERAL_HASH_SIZE];
@@ -33,11 +36,13 @@ u32 take_record()
     return ++records_used;
 }
 
-bool is_held(u32 address)
+bool has_other_holder(u32 record)
 {
-    bool held = false;
-    for_each_literal_holder(address, address + 4, [&](u32, u32) { held = true; });
-    return held;
+    for (u32 other = hash_head(records[record].address); other; other = records[other].next) {
+        if (records[other].address == records[record].address && other != record)
+            return true;
+    }
+    return false;
 }
 
 void unlink(u32 record)
@@ -65,6 +70,7 @@ void hold_literals(NumberedBlock& block, std::span<const u32> literals)
         records[record] = {address, number, head, block.first_literal};
         head = record;
         block.first_literal = record;
+        held_words.set(address, true);
         tag_literal(address);
     }
 }
@@ -73,9 +79,11 @@ void release_literals(NumberedBlock& block)
 {
     for (u32 record = block.first_literal; record;) {
         const u32 next = records[record].next_taken;
-        unlink(record);
-        if (!is_held(records[record].address))
+        if (!has_other_holder(record)) {
+            held_words.set(records[record].address, false);
             untag_literal(records[record].address);
+        }
+        unlink(record);
         records[record].next_taken = first_free;
         first_free = record;
         ++free_count;
@@ -87,7 +95,10 @@ void release_literals(NumberedBlock& block)
 void retag_literals(u32 start, u32 end)
 {
     for (u32 word = start & ~3u; word < end; word += 4) {
-        if (is_held(word))
+        // Most words hold no literal, and are passed over a group at a time.
+        if (held_words.none_in_group(word))
+            word |= RamWordBits::GROUP_BYTES - 4;
+        else if (held_words.test(word))
             tag_literal(word);
     }
 }
@@ -95,6 +106,7 @@ void retag_literals(u32 start, u32 end)
 void forget_held_literals()
 {
     std::ranges::fill(hash_heads, 0);
+    held_words.clear();
     records_used = 0;
     first_free = 0;
     free_count = 0;

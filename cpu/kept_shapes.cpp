@@ -45,20 +45,35 @@ std::span<u32> shape_of(const NumberedBlock& block)
     return std::span(shape_store).subspan(block.first_shape_word, block.shape_words);
 }
 
-// The guest code now at the block's place, an instruction at a time. A block never runs past a mirror's end.
-class CodeUnits {
-public:
-    explicit CodeUnits(const NumberedBlock& block) : code(work_ram_byte(block.start)), set(block.set) {}
+// Most units are as they were, and the others may differ in a pooled immediate alone.
+[[gnu::always_inline]] inline bool has_shape(InstructionSet set, u32 unit, u32 shape)
+{
+    return unit == shape || code_shape(set, unit) == shape;
+}
 
-    u32 operator[](u32 index) const
-    {
-        return set == InstructionSet::Arm ? word_at(code + 4 * index) : halfword_at(code + 2 * index);
+// Whether the guest code now at the block's place has its shape. `Unit` is the size of the block's
+// instructions; a block never runs past a mirror's end.
+template <class Unit>
+bool has_shape_now(const NumberedBlock& block, InstructionSet set)
+{
+    const std::span<const u32> shape = shape_of(block);
+    const auto* const units = reinterpret_cast<const Unit*>(work_ram_byte(block.start));
+    // The shapes of a loop written anew most often differ in its length, so in what its last unit is.
+    const u32 last = shape.size() - 1;
+    if (shape.empty() || !has_shape(set, units[last], shape[last]))
+        return false;
+    for (u32 index = 0; index < last; ++index) {
+        if (!has_shape(set, units[index], shape[index]))
+            return false;
     }
+    return true;
+}
 
-private:
-    const u8* code;
-    InstructionSet set;
-};
+bool has_shape_now(const NumberedBlock& block)
+{
+    return block.set == InstructionSet::Arm ? has_shape_now<aliased_u32>(block, InstructionSet::Arm)
+                                            : has_shape_now<aliased_u16>(block, InstructionSet::Thumb);
+}
 
 u32 shape_hash(const NumberedBlock& block)
 {
@@ -69,24 +84,11 @@ u32 shape_hash(const NumberedBlock& block)
     return hash;
 }
 
-bool has_shape_now(const NumberedBlock& block)
-{
-    const std::span<const u32> shape = shape_of(block);
-    const CodeUnits units(block);
-    for (u32 index = 0; index < shape.size(); ++index) {
-        // Most units are as they were, and the others may differ in a pooled immediate alone.
-        const u32 unit = units[index];
-        if (unit != shape[index] && code_shape(block.set, unit) != shape[index])
-            return false;
-    }
-    return true;
-}
-
-// Puts the immediates of the code now at the block's place where its translation loads them, in the order of
-// the instructions, as the translation took the places.
+// Puts the immediates of the ARM code now at the block's place where its translation loads them, in the
+// order of the instructions, as the translation took the places.
 void pool_immediates(const NumberedBlock& block)
 {
-    const CodeUnits units(block);
+    const auto* const units = reinterpret_cast<const aliased_u32*>(work_ram_byte(block.start));
     // One call: under an emulated host every call and return to another page of its code costs a look-up.
     u32* slot = &pool_slot(block.slots.first, 0);
     for (u32 index = 0; index < block.shape_words; ++index) {
@@ -130,9 +132,12 @@ void store_shape(NumberedBlock& block)
         return;
     block.first_shape_word = *first;
     block.shape_words = words;
-    const CodeUnits units(block);
-    for (u32 index = 0; index < words; ++index)
-        shape_store[block.first_shape_word + index] = code_shape(block.set, units[index]);
+    const u8* const code = work_ram_byte(block.start);
+    for (u32 index = 0; index < words; ++index) {
+        const u32 unit =
+            block.set == InstructionSet::Arm ? word_at(code + 4 * index) : halfword_at(code + 2 * index);
+        shape_store[block.first_shape_word + index] = code_shape(block.set, unit);
+    }
 }
 
 void keep_if_recurring(u32 number)

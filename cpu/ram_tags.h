@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cpu/numbered_blocks.h"
+#include "cpu/ram_word_bits.h"
 
 #include <algorithm>
 #include <span>
@@ -44,14 +45,20 @@ void for_each_block_over(u32 start, u32 end, Visit visit)
 {
     const u32 floor = earliest_block_start_over(start);
     for (u32 address = end; address > floor;) {
-        address -= 2;
-        const u16 tag = tag_of(address);
-        if (tag == TAG_NO_CODE && address < start)
-            return;
-        for (u16 number = tag; is_block_number(number); number = ram_block_table[number].previous_tag) {
-            const PlacedBlock placed{number, address};
-            if (placed.end() > start)
-                visit(placed);
+        // The tags of a page lie together, beside it.
+        const u32 page_floor = std::max(floor, address - 2 - page_offset(address - 2));
+        const aliased_u16* tag = &tag_of(address - 2);
+        for (; address > page_floor; --tag) {
+            address -= 2;
+            if (*tag == TAG_INSIDE_BLOCK)
+                continue;
+            if (*tag == TAG_NO_CODE && address < start)
+                return;
+            for (u16 number = *tag; is_block_number(number); number = ram_block_table[number].previous_tag) {
+                const PlacedBlock placed{number, address};
+                if (placed.end() > start)
+                    visit(placed);
+            }
         }
     }
 }

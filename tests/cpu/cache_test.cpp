@@ -330,6 +330,26 @@ TEST_F(Caches, AByteStoreNoticesABlockWhoseNumberHasAZeroByte)
     EXPECT_EQ(r(0), 16u);
 }
 
+TEST_F(Caches, AStoreFarIntoALongBlockIsSeenWhereverTheBlocksOverItStart)
+{
+    // 300 additions and a return: one block from its start, and one from its 257th word, far from the first.
+    constexpr u32 ROUTINE = IWRAM + 0x2000;
+    constexpr u32 ADDITIONS = 300;
+    constexpr u32 MIDDLE = ROUTINE + 256 * 4;
+    place_words(ROUTINE, {ADD_1_TO_R0}, ADDITIONS);
+    place_words(ROUTINE + ADDITIONS * 4, {RETURN});
+    lookup_arm_block(ROUTINE);
+    lookup_arm_block(MIDDLE);
+
+    r(1) = ADD_16_TO_R0;
+    r(4) = ROUTINE;
+    r(5) = ROUTINE + 288 * 4;
+    r(7) = MIDDLE;
+    run(ARM_GUEST("str r1, [r5]; mov r0, #0; mov lr, pc; bx r4; mov r6, r0; mov r0, #0; mov lr, pc; bx r7"));
+    EXPECT_EQ(r(6), ADDITIONS - 1 + 16);
+    EXPECT_EQ(r(0), ADDITIONS - 256 - 1 + 16);
+}
+
 TEST_F(Caches, NoBranchLeadsIntoAnotherCacheAfterItsFlush)
 {
     // The target is translated behind another block, so that its dead code outlives the next translation.
