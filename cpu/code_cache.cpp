@@ -9,6 +9,7 @@
 #include "cpu/tarn_port.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 
 bool code_was_flushed;
@@ -59,6 +60,57 @@ constexpr CodeCache CACHES[] = {
     {written.bios_code_cache, bios_cache_cursor, flush_bios_cache},
 };
 
+// Under an emulated host, a page of host code that has run is watched: a write to it makes the host drop all
+// it has translated of the page, and translate that again as it runs. New code is mostly written just after
+// code that has run, so it goes through a second view of the running copy, which nothing watches, wherever
+// that is sound: past all that its cache has published since its last flush, which nothing has run, and on a
+// page written through the first view since that flush, which made the host drop what it kept of the code
+// that was there before.
+class SecondView {
+public:
+    // Writes a word of the running copy, which is fresh from `fresh` on.
+    void write(u32* word, u32 value, const u32* fresh)
+    {
+        const u32 page = page_of(word);
+        if (view && word >= fresh && !holds_old_code[page]) {
+            view[word - running] = value;
+        } else if (*word != value) {
+            *word = value;
+            holds_old_code[page] = false;
+        }
+    }
+
+    // The pages from `first` up to `end` hold code that was flushed.
+    void flush(const u32* first, const u32* end)
+    {
+        for (u32 page = page_of(first); page < page_of(end); ++page)
+            holds_old_code[page] = true;
+    }
+
+private:
+    static constexpr u32 PAGES = sizeof running / HOST_PAGE_SIZE;
+    static_assert(sizeof running % HOST_PAGE_SIZE == 0);
+
+    static u32 page_of(const u32* word) { return (word - running) * sizeof(u32) / HOST_PAGE_SIZE; }
+
+    // Made before anything is published.
+    u32* const view = static_cast<u32*>(cache_map_twice(running, sizeof running));
+    std::bitset<PAGES> holds_old_code;
+};
+
+SecondView second_view;
+
+// For each cache, the end of what it has published since its last flush, in the running copy.
+const u32* published_end[CACHE_NONE];
+
+CacheKind kind_of_written(const u32* word)
+{
+    for (const CacheKind kind : {CACHE_RAM, CACHE_ROM})
+        if (word < CACHES[kind].words.data() + CACHES[kind].words.size())
+            return kind;
+    return CACHE_BIOS;
+}
+
 // The processor may have fetched this far beyond the last block.
 constexpr u32 PREFETCH_BYTES = 256;
 
@@ -70,6 +122,9 @@ void flush_cache(CacheKind kind)
                       std::min(used + PREFETCH_BYTES, cache.words.size_bytes()));
 
     cache.cursor = cache.words.data();
+    published_end[kind] = running_copy(cache.words.data());
+    second_view.flush(running_copy(cache.words.data()),
+                      running_copy(cache.words.data() + cache.words.size()));
     forget_blocks(kind);
     forget_jumps();
     code_was_flushed = true;
@@ -106,10 +161,10 @@ u32* running_copy(const u32* word)
 void publish(std::span<const u32> code)
 {
     u32* const copy = running_copy(code.data());
-    for (u32 index = 0; index < code.size(); ++index) {
-        if (copy[index] != code[index])
-            copy[index] = code[index];
-    }
+    const u32*& end = published_end[kind_of_written(code.data())];
+    for (u32 index = 0; index < code.size(); ++index)
+        second_view.write(copy + index, code[index], end);
+    end = std::max(end, static_cast<const u32*>(copy + code.size()));
     cache_flush_span(copy, copy + code.size());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/module.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,4 +59,21 @@ int cache_make_executable(void* start, u32 length)
 {
     REQUIRE(mprotect(start, length, PROT_READ | PROT_WRITE | PROT_EXEC) == 0);
     return 1;
+}
+
+void* cache_map_twice(void* start, u32 length)
+{
+    const int memory = memfd_create("kestrel-code", MFD_CLOEXEC);
+    if (memory < 0)
+        return nullptr;
+    void* second = MAP_FAILED;
+    if (ftruncate(memory, length) == 0)
+        second = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+    if (second != MAP_FAILED &&
+        mmap(start, length, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_SHARED | MAP_FIXED, memory, 0) != start) {
+        munmap(second, length);
+        second = MAP_FAILED;
+    }
+    close(memory);
+    return second == MAP_FAILED ? nullptr : second;
 }

@@ -14,3 +14,8 @@ int cache_flush_span(void* begin, void* end);
 // Lets the processor run what is written in these whole pages of memory.
 constexpr u32 HOST_PAGE_SIZE = 4 * KB;
 int cache_make_executable(void* start, u32 length);
+
+// Puts fresh memory in place of these whole pages, which hold nothing yet, and maps it a second time, for
+// writing; returns where, or null when the system cannot. A write through the second view is not one through
+// the first, which is what an emulated host watches for changes to code that it has translated.
+void* cache_map_twice(void* start, u32 length);
