@@ -162,6 +162,7 @@ TEST_F(Differential, ArmAccessesBetweenACompareAndItsUseKeepTheFlags)
                          0xE5C23005,                                   // strb r3, [r2, #5]
                          0xE1C230B6,                                   // strh r3, [r2, #6]
                          0xE89200C0,                                   // ldmia r2, {r6, r7}
+                         0xE81200C0,                                   // ldmda r2, {r6, r7}: two pages
                          0xE9020018,                                   // stmdb r2, {r3, r4}
                          0x15921000,                                   // ldrne r1, [r2]
                          0x05023008,                                   // streq r3, [r2, #-8]
