@@ -4,7 +4,8 @@
 //
 // Code is written and linked in the caches, but runs from a copy of them, into which `publish` moves only the
 // words that differ. A routine that a game writes anew in the same place translates mostly to the same words
-// as before; and an emulated host must translate again every page of code that is written to.
+// as before; and an emulated host must translate again every page of code that is written to. New code, where
+// that is sound, goes through a second mapping of the copy, which the emulated host does not watch.
 #pragma once
 
 #include "cpu/code_address.h"
