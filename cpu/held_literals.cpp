@@ -36,13 +36,13 @@ u32 take_record()
     return ++records_used;
 }
 
-bool has_other_holder(u32 record)
+// A block holds each of its literals once.
+bool has_other_holder(const HeldLiteral& held)
 {
-    for (u32 other = hash_head(records[record].address); other; other = records[other].next) {
-        if (records[other].address == records[record].address && other != record)
-            return true;
-    }
-    return false;
+    bool other = false;
+    for_each_literal_holder(held.address, held.address + 4,
+                            [&](u32 number, u32) { other |= number != held.number; });
+    return other;
 }
 
 void unlink(u32 record)
@@ -79,7 +79,7 @@ void release_literals(NumberedBlock& block)
 {
     for (u32 record = block.first_literal; record;) {
         const u32 next = records[record].next_taken;
-        if (!has_other_holder(record)) {
+        if (!has_other_holder(records[record])) {
             held_words.set(records[record].address, false);
             untag_literal(records[record].address);
         }

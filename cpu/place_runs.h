@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "cpu/bit_runs.h"
 
 #include <optional>
 
@@ -44,11 +45,7 @@ public:
         return {};
     }
 
-    void give_back(u32 first, u32 count)
-    {
-        for (u32 place = first; place < first + count; ++place)
-            used[place / WORD_BITS] &= ~(1u << place % WORD_BITS);
-    }
+    void give_back(u32 first, u32 count) { set_bit_run(used, first, count, false); }
 
     void clear()
     {
@@ -63,8 +60,7 @@ private:
 
     u32 mark(u32 first, u32 count)
     {
-        for (u32 place = first; place < first + count; ++place)
-            used[place / WORD_BITS] |= 1u << place % WORD_BITS;
+        set_bit_run(used, first, count, true);
         return first;
     }
 

@@ -6,6 +6,16 @@
 
 namespace {
 
+// Sets the tags of the halfwords from `start` up to `end`.
+void set_tags(u32 start, u32 end, u8 tag_byte)
+{
+    for (u32 address = start; address < end;) {
+        const u32 length = std::min(end - address, GUEST_PAGE_SIZE - page_offset(address));
+        std::memset(code_tags(address), tag_byte, length);
+        address += length;
+    }
+}
+
 // The tagged part of a work RAM. It is kept as offsets, which are the same in every mirror.
 class CodeBounds {
 public:
@@ -20,11 +30,8 @@ public:
 
     void clear_tags()
     {
-        while (low < high) {
-            const u32 length = std::min(high - low, GUEST_PAGE_SIZE - page_offset(low));
-            std::memset(code_tags(start + low), TAG_NO_CODE, length);
-            low += length;
-        }
+        static_assert(TAG_NO_CODE == 0);
+        set_tags(start + low, start + high, 0);
         low = size;
         high = 0;
     }
@@ -56,16 +63,6 @@ u32& reach_of_stretch(u32 address)
 // The words of work RAM that a store has changed while translated code held them, as code or as a literal
 // taken for a constant.
 RamWordBits changed_words;
-
-// Sets the tags of the halfwords from `start` up to `end`.
-void set_tags(u32 start, u32 end, u8 tag_byte)
-{
-    for (u32 address = start; address < end;) {
-        const u32 length = std::min(end - address, GUEST_PAGE_SIZE - page_offset(address));
-        std::memset(code_tags(address), tag_byte, length);
-        address += length;
-    }
-}
 
 } // namespace
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/memory.h"
+#include "cpu/bit_runs.h"
 
-#include <algorithm>
 #include <array>
 
 // The offset of an address of either work RAM among the bytes of both, EWRAM's first.
@@ -26,23 +26,13 @@ public:
 
     bool none_in_group(u32 address) const { return bits[ram_offset(address) / GROUP_BYTES] == 0; }
 
-    void set(u32 address, bool value)
-    {
-        const u32 word = ram_offset(address) / 4;
-        const u32 bit = 1u << word % 32;
-        bits[word / 32] = value ? bits[word / 32] | bit : bits[word / 32] & ~bit;
-    }
+    void set(u32 address, bool value) { set_bit_run(bits.data(), ram_offset(address) / 4, 1, value); }
 
     // Sets the bits of the words from `start` up to `end`, which lie in one work RAM.
     void set_all(u32 start, u32 end)
     {
-        const u32 last = ram_offset(end - 1) / 4;
-        for (u32 word = ram_offset(start) / 4; word <= last;) {
-            const u32 bit = word % 32;
-            const u32 count = std::min(32 - bit, last + 1 - word);
-            bits[word / 32] |= (count == 32 ? ~0u : (1u << count) - 1) << bit;
-            word += count;
-        }
+        const u32 first = ram_offset(start) / 4;
+        set_bit_run(bits.data(), first, ram_offset(end - 1) / 4 + 1 - first, true);
     }
 
     void clear() { bits.fill(0); }
