@@ -1,7 +1,8 @@
 // A new block's direct branches are linked at once, which translates their targets too, but in work RAM only
 // to blocks that exist. An exit is sound without its link, because it then jumps through a stub, which within
-// one cache links it when it is taken. So linking may stop at any point, and it never crosses from one cache
-// to another, where a flush would leave it dangling.
+// one cache links it when it is taken: in a slot of its own, which leaves the code around the exit as it ran.
+// So linking may stop at any point, and it never crosses from one cache to another, where a flush would leave
+// it dangling.
 #include "cpu/block_lookup.h"
 
 #include "core/game.h"
@@ -97,6 +98,8 @@ void link_outside(CacheKind kind)
         if (code) {
             Assembler::link(branch.word, code);
             note_link_to(branch.target);
+        } else {
+            route_through_link_slot(kind, branch.word, branch.target.address);
         }
     }
     outside_count = 0;

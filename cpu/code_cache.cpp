@@ -33,10 +33,30 @@ constexpr u32 code_cache_size(u32 memory_size)
     return memory_size / 2 * HOST_BYTES_PER_THUMB_INSTRUCTION;
 }
 
+// An exit whose target has no code when its block is made branches to a slot of its own: a call of the stub
+// that links it, and the target's address. The link is made in the slot, so that no code that has run is
+// written. The largest program measured took a slot for each 1.5 KB of host code.
+constexpr u32 LINK_SLOT_WORDS = 2;
+constexpr u32 CACHE_BYTES_PER_LINK_SLOT = 256;
+
+constexpr u32 link_slot_words(u32 cache_words)
+{
+    return cache_words * sizeof(u32) / CACHE_BYTES_PER_LINK_SLOT * LINK_SLOT_WORDS;
+}
+
+constexpr u32 RAM_CACHE_WORDS = code_cache_size(EWRAM_SIZE + IWRAM_SIZE) / sizeof(u32);
+constexpr u32 ROM_CACHE_WORDS = ROM_CODE_CACHE_SIZE / sizeof(u32);
+constexpr u32 BIOS_CACHE_WORDS = code_cache_size(BIOS_SIZE) / sizeof(u32);
+
 struct CacheStorage {
-    u32 ram_code_cache[code_cache_size(EWRAM_SIZE + IWRAM_SIZE) / sizeof(u32)];
-    u32 rom_code_cache[ROM_CODE_CACHE_SIZE / sizeof(u32)];
-    u32 bios_code_cache[code_cache_size(BIOS_SIZE) / sizeof(u32)];
+    u32 ram_code_cache[RAM_CACHE_WORDS];
+    u32 rom_code_cache[ROM_CACHE_WORDS];
+    u32 bios_code_cache[BIOS_CACHE_WORDS];
+
+    // On pages that hold no code: there, linking makes an emulated host translate again only slots.
+    alignas(HOST_PAGE_SIZE) u32 ram_link_slots[link_slot_words(RAM_CACHE_WORDS)];
+    u32 rom_link_slots[link_slot_words(ROM_CACHE_WORDS)];
+    u32 bios_link_slots[link_slot_words(BIOS_CACHE_WORDS)];
 };
 
 CacheStorage written;
@@ -47,6 +67,9 @@ alignas(HOST_PAGE_SIZE) u32 running[sizeof(CacheStorage) / sizeof(u32)];
 u32* ram_cache_cursor = written.ram_code_cache;
 u32* rom_cache_cursor = written.rom_code_cache;
 u32* bios_cache_cursor = written.bios_code_cache;
+u32* ram_slot_cursor = written.ram_link_slots;
+u32* rom_slot_cursor = written.rom_link_slots;
+u32* bios_slot_cursor = written.bios_link_slots;
 
 u32* written_copy(const u32* running_word)
 {
@@ -59,6 +82,22 @@ constexpr CodeCache CACHES[] = {
     {written.rom_code_cache, rom_cache_cursor, flush_rom_cache},
     {written.bios_code_cache, bios_cache_cursor, flush_bios_cache},
 };
+
+struct LinkSlots {
+    std::span<u32> words;
+    u32*& cursor; // the next free slot
+};
+
+constexpr LinkSlots LINK_SLOTS[] = {
+    {written.ram_link_slots, ram_slot_cursor},
+    {written.rom_link_slots, rom_slot_cursor},
+    {written.bios_link_slots, bios_slot_cursor},
+};
+
+bool contains(std::span<u32> words, const u32* word)
+{
+    return word >= words.data() && word < words.data() + words.size();
+}
 
 // Under an emulated host, a page of host code that has run is watched: a write to it makes the host drop all
 // it has translated of the page, and translate that again as it runs. New code is mostly written just after
@@ -100,31 +139,40 @@ private:
 
 SecondView second_view;
 
-// For each cache, the end of what it has published since its last flush, in the running copy.
-const u32* published_end[CACHE_NONE];
+// For each cache, the end of what it has published since its last flush, in the running copy, of its code and
+// of its link slots.
+const u32* published_code_end[CACHE_NONE];
+const u32* published_slot_end[CACHE_NONE];
 
-CacheKind kind_of_written(const u32* word)
+const u32*& published_end_of(const u32* word)
 {
-    for (const CacheKind kind : {CACHE_RAM, CACHE_ROM})
-        if (word < CACHES[kind].words.data() + CACHES[kind].words.size())
-            return kind;
-    return CACHE_BIOS;
+    for (const CacheKind kind : {CACHE_RAM, CACHE_ROM}) {
+        if (contains(CACHES[kind].words, word))
+            return published_code_end[kind];
+        if (contains(LINK_SLOTS[kind].words, word))
+            return published_slot_end[kind];
+    }
+    return contains(CACHES[CACHE_BIOS].words, word) ? published_code_end[CACHE_BIOS]
+                                                    : published_slot_end[CACHE_BIOS];
 }
 
 // The processor may have fetched this far beyond the last block.
 constexpr u32 PREFETCH_BYTES = 256;
 
+// Code that ran from `words` is gone from the processor's caches, and written from the start again.
+void empty(std::span<u32> words, u32*& cursor, const u32*& published_end)
+{
+    const u32 used = (cursor - words.data()) * sizeof(u32);
+    cache_flush_range(running_copy(words.data()), std::min(used + PREFETCH_BYTES, words.size_bytes()));
+    cursor = words.data();
+    published_end = running_copy(words.data());
+    second_view.flush(running_copy(words.data()), running_copy(words.data() + words.size()));
+}
+
 void flush_cache(CacheKind kind)
 {
-    const CodeCache& cache = CACHES[kind];
-    const u32 used = (cache.cursor - cache.words.data()) * sizeof(u32);
-    cache_flush_range(running_copy(cache.words.data()),
-                      std::min(used + PREFETCH_BYTES, cache.words.size_bytes()));
-
-    cache.cursor = cache.words.data();
-    published_end[kind] = running_copy(cache.words.data());
-    second_view.flush(running_copy(cache.words.data()),
-                      running_copy(cache.words.data() + cache.words.size()));
+    empty(CACHES[kind].words, CACHES[kind].cursor, published_code_end[kind]);
+    empty(LINK_SLOTS[kind].words, LINK_SLOTS[kind].cursor, published_slot_end[kind]);
     forget_blocks(kind);
     forget_jumps();
     code_was_flushed = true;
@@ -161,11 +209,29 @@ u32* running_copy(const u32* word)
 void publish(std::span<const u32> code)
 {
     u32* const copy = running_copy(code.data());
-    const u32*& end = published_end[kind_of_written(code.data())];
+    const u32*& end = published_end_of(code.data());
     for (u32 index = 0; index < code.size(); ++index)
         second_view.write(copy + index, code[index], end);
     end = std::max(end, static_cast<const u32*>(copy + code.size()));
     cache_flush_span(copy, copy + code.size());
+}
+
+void route_through_link_slot(CacheKind kind, u32* exit, u32 target)
+{
+    const LinkSlots& slots = LINK_SLOTS[kind];
+    if (u32(slots.words.data() + slots.words.size() - slots.cursor) < LINK_SLOT_WORDS)
+        return;
+    Assembler slot(slots.cursor);
+    slot.bl(stub_link_branch);
+    slot.data_word(target);
+    publish({slots.cursor, slot.here()});
+    Assembler::link(exit, slots.cursor);
+    slots.cursor = slot.here();
+}
+
+std::span<const u32> link_slots(CacheKind kind)
+{
+    return {LINK_SLOTS[kind].words.data(), LINK_SLOTS[kind].cursor};
 }
 
 void link_running_branch(u32* branch, const u32* destination)

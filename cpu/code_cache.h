@@ -5,7 +5,8 @@
 // Code is written and linked in the caches, but runs from a copy of them, into which `publish` moves only the
 // words that differ. A routine that a game writes anew in the same place translates mostly to the same words
 // as before; and an emulated host must translate again every page of code that is written to. New code, where
-// that is sound, goes through a second mapping of the copy, which the emulated host does not watch.
+// that is sound, goes through a second mapping of the copy, which the emulated host does not watch; and exits
+// are linked in slots on pages of their own, rather than in code that has run.
 #pragma once
 
 #include "cpu/code_address.h"
@@ -37,6 +38,14 @@ void publish(std::span<const u32> code);
 // Points a branch of code that runs at other code that runs, in the same cache, or makes it call a stub.
 void link_running_branch(u32* branch, const u32* destination);
 void call_from_running_branch(u32* branch, void (*stub)());
+
+// Points an exit of code not yet published at a link slot for `target`, where the exit is linked when it is
+// first taken. It stays as it is when the cache has no slot left.
+void route_through_link_slot(CacheKind kind, u32* exit, u32 target);
+
+// The link slots that a cache has given out since its last flush, of two words each: a branch, and the
+// target's address.
+std::span<const u32> link_slots(CacheKind kind);
 
 // How many times the cache has been flushed since the program started.
 u32 cache_flushes(CacheKind kind);

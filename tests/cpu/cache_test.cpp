@@ -7,6 +7,7 @@
 #include "tests/cpu/guest_fixture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -378,6 +379,22 @@ TEST_F(Caches, NoBranchLeadsIntoAnotherCacheAfterItsFlush)
     flush_bios_cache();
     run(THUMB_GUEST("swi 5"));
     EXPECT_EQ(r(0), 17u);
+}
+
+TEST_F(Caches, LinkingAnExitLeavesTheCodeThatRanAsItWas)
+{
+    // The routine branches to code in work RAM that nothing has translated when the routine is.
+    constexpr u32 ROUTINE = IWRAM + 0x1000;
+    constexpr u32 BRANCH_0X400_ON = 0xEA0000FE;
+    place_words(ROUTINE, {ADD_1_TO_R0, BRANCH_0X400_ON});
+    place_words(ROUTINE + 0x404, {ADD_16_TO_R0, RETURN});
+    const u32* const code = lookup_arm_block(ROUTINE);
+    const std::vector<u32> ran(code, static_cast<const u32*>(running_copy(code_cache(CACHE_RAM).cursor)));
+
+    r(4) = ROUTINE;
+    run(ARM_GUEST("mov lr, pc; bx r4; mov lr, pc; bx r4"));
+    EXPECT_EQ(r(0), 34u);
+    EXPECT_TRUE(std::equal(ran.begin(), ran.end(), code));
 }
 
 TEST_F(Caches, AFlushInsideTheTimingLoopEndsTheRunningBlock)

@@ -76,13 +76,26 @@ bool is_ordinary(u32 host_register)
     return host_register != SP && host_register != PC;
 }
 
-bool is_safe_branch(ArmInsn insn, const CodeCache& cache)
+constexpr u32 LINK_SLOT_WORDS = 2;
+
+bool is_in_running_copy(uintptr_t address, std::span<const u32> words)
 {
+    return address >= uintptr_t(running_copy(words.data())) &&
+           address < uintptr_t(running_copy(words.data() + words.size()));
+}
+
+// To a stub, into the cache's code, or to the start of one of its link slots.
+bool is_safe_branch(ArmInsn insn, CacheKind kind)
+{
+    const CodeCache& cache = code_cache(kind);
     const uintptr_t target = insn.branch_target().address;
+    const std::span<const u32> slots = link_slots(kind);
     const bool to_stub = target >= uintptr_t(__executable_start) && target < uintptr_t(etext);
-    const bool to_cache = target >= uintptr_t(running_copy(cache.words.data())) &&
-                          target < uintptr_t(running_copy(cache.cursor));
-    return insn.condition() != Condition::Never && (to_stub || (to_cache && !insn.links()));
+    const bool to_cache = is_in_running_copy(target, {cache.words.data(), cache.cursor});
+    const bool to_slot =
+        is_in_running_copy(target, slots) &&
+        (target - uintptr_t(running_copy(slots.data()))) % (LINK_SLOT_WORDS * sizeof(u32)) == 0;
+    return insn.condition() != Condition::Never && (to_stub || ((to_cache || to_slot) && !insn.links()));
 }
 
 bool is_register_file_access(ArmInsn insn)
@@ -92,12 +105,12 @@ bool is_register_file_access(ArmInsn insn)
 }
 
 // The host is an ARM processor too, so the guest's decoder serves.
-bool is_safe(ArmInsn insn, const CodeCache& cache)
+bool is_safe(ArmInsn insn, CacheKind kind)
 {
     if (std::ranges::count(INLINE_ACCESS_WORDS, insn.word) != 0)
         return true;
     if (insn.form() == ArmForm::Branch)
-        return is_safe_branch(insn, cache);
+        return is_safe_branch(insn, kind);
     if (insn.condition() != Condition::Always || !is_ordinary(insn.rd()))
         return false;
 
@@ -149,6 +162,18 @@ bool is_block_header(const u32* word)
            find_block({*word & ~1, InstructionSet(*word & 1)}) == word + block_header_words(CACHE_ROM);
 }
 
+// A slot branches to a stub or to code, and holds its exit's target.
+void inspect_link_slots(CacheKind kind)
+{
+    const std::span<const u32> slots = link_slots(kind);
+    ASSERT_EQ(slots.size() % LINK_SLOT_WORDS, 0u);
+    for (const u32* slot = slots.data(); slot < slots.data() + slots.size(); slot += LINK_SLOT_WORDS) {
+        const ArmInsn insn{uintptr_t(running_copy(slot)), *running_copy(slot)};
+        if (insn.form() != ArmForm::Branch || !is_safe_branch(insn, kind))
+            FAIL() << "unsafe link slot " << std::hex << insn.word << " in cache " << kind;
+    }
+}
+
 void inspect_cache(CacheKind kind)
 {
     const CodeCache& cache = code_cache(kind);
@@ -166,11 +191,11 @@ void inspect_cache(CacheKind kind)
         } else if (std::equal(std::begin(BUDGET_TEST), std::end(BUDGET_TEST), word)) {
             word += std::size(BUDGET_TEST);
             for (const u32* end = word + WORDS_AFTER_BUDGET_TEST; word < end; ++word) {
-                if (!is_safe({uintptr_t(running_copy(word)), *running_copy(word)}, cache))
+                if (!is_safe({uintptr_t(running_copy(word)), *running_copy(word)}, kind))
                     FAIL() << "unsafe word " << std::hex << *word << " after a budget test in cache " << kind;
             }
             ++word;
-        } else if (loads_from_pool || is_safe(insn, cache)) {
+        } else if (loads_from_pool || is_safe(insn, kind)) {
             word += has_data_word(insn) ? 2 : 1;
         } else {
             FAIL() << "unsafe word " << std::hex << insn.word << " in translation cache " << kind;
@@ -248,8 +273,10 @@ void inspect_read_only(const Bytes& cartridge)
 
 void inspect_translations()
 {
-    for (const CacheKind kind : {CACHE_RAM, CACHE_ROM, CACHE_BIOS})
+    for (const CacheKind kind : {CACHE_RAM, CACHE_ROM, CACHE_BIOS}) {
         inspect_cache(kind);
+        inspect_link_slots(kind);
+    }
 }
 
 void inspect_memory(const Bytes& cartridge)
