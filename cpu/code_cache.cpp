@@ -1,6 +1,7 @@
 #include "cpu/code_cache.h"
 
 #include "core/overload.h"
+#include "cpu/arm_insn.h"
 #include "cpu/assembler.h"
 #include "cpu/block_index.h"
 #include "cpu/cache_flush.h"
@@ -35,8 +36,7 @@ constexpr u32 code_cache_size(u32 memory_size)
 
 // An exit whose target has no code when its block is made branches to a slot of its own: a call of the stub
 // that links it, and the target's address. The link is made in the slot, so that no code that has run is
-// written. The largest program measured took a slot for each 1.5 KB of host code.
-constexpr u32 LINK_SLOT_WORDS = 2;
+// written. The largest program measured took a slot for each 770 bytes of host code.
 constexpr u32 CACHE_BYTES_PER_LINK_SLOT = 256;
 
 constexpr u32 link_slot_words(u32 cache_words)
@@ -83,15 +83,37 @@ constexpr CodeCache CACHES[] = {
     {written.bios_code_cache, bios_cache_cursor, flush_bios_cache},
 };
 
+// The budget runs out at an exit about as often as the exit is taken, so where it does is a sample of the
+// exits that run often. An exit that goes through a linked slot, and is sampled this many times within so
+// many samples of all exits, is linked in place: an emulated host then translates its page again once, rather
+// than look up both the slot and its target each time it is taken. Every other exit on that page that goes
+// through a linked slot is linked in place with it, at no further cost.
+constexpr u32 SAMPLES_TO_LINK_IN_PLACE = 4;
+constexpr u32 SAMPLE_WINDOW = 512;
+
+struct SlotUse {
+    u32* exit;        // the exit's branch to the slot, in the running copy
+    u32 window_start; // the number of the first sample of the exit in its window
+    u32 samples;
+};
+
+SlotUse ram_slot_uses[std::size(written.ram_link_slots) / LINK_SLOT_WORDS];
+SlotUse rom_slot_uses[std::size(written.rom_link_slots) / LINK_SLOT_WORDS];
+SlotUse bios_slot_uses[std::size(written.bios_link_slots) / LINK_SLOT_WORDS];
+u32 samples_taken;
+
 struct LinkSlots {
     std::span<u32> words;
     u32*& cursor; // the next free slot
+    std::span<SlotUse> uses;
+
+    SlotUse& use_of(const u32* slot) const { return uses[(slot - words.data()) / LINK_SLOT_WORDS]; }
 };
 
 constexpr LinkSlots LINK_SLOTS[] = {
-    {written.ram_link_slots, ram_slot_cursor},
-    {written.rom_link_slots, rom_slot_cursor},
-    {written.bios_link_slots, bios_slot_cursor},
+    {written.ram_link_slots, ram_slot_cursor, ram_slot_uses},
+    {written.rom_link_slots, rom_slot_cursor, rom_slot_uses},
+    {written.bios_link_slots, bios_slot_cursor, bios_slot_uses},
 };
 
 bool contains(std::span<u32> words, const u32* word)
@@ -194,6 +216,35 @@ void redirect_entry(const ForgottenBlock& block)
     publish({block.code, entry.here()});
 }
 
+// The slot's target, where the slot is linked and `exit`, in the written copy, still branches to it: the
+// exit's block may have been thrown away and its space taken again.
+const u32* linked_target(const u32* exit, const u32* slot)
+{
+    const ArmInsn exit_branch{uintptr_t(exit), *exit};
+    const ArmInsn slot_branch{uintptr_t(slot), *slot};
+    const bool goes_to_slot = exit_branch.form() == ArmForm::Branch && !exit_branch.links() &&
+                              exit_branch.branch_target().address == uintptr_t(slot);
+    // A slot that calls a stub is not linked yet, or leads through the jump cache.
+    if (!goes_to_slot || slot_branch.links())
+        return nullptr;
+    return reinterpret_cast<const u32*>(slot_branch.branch_target().address);
+}
+
+// Every exit on the page of `exit` that goes through a linked slot.
+void link_in_place_beside(const u32* exit)
+{
+    const uintptr_t page = uintptr_t(exit) / HOST_PAGE_SIZE;
+    for (const LinkSlots& slots : LINK_SLOTS) {
+        for (const u32* slot = slots.words.data(); slot < slots.cursor; slot += LINK_SLOT_WORDS) {
+            u32* const other = slots.use_of(slot).exit;
+            if (uintptr_t(other) / HOST_PAGE_SIZE != page)
+                continue;
+            if (const u32* target = linked_target(written_copy(other), slot))
+                link_running_branch(other, running_copy(target));
+        }
+    }
+}
+
 } // namespace
 
 const CodeCache& code_cache(CacheKind kind)
@@ -224,9 +275,31 @@ void route_through_link_slot(CacheKind kind, u32* exit, u32 target)
     Assembler slot(slots.cursor);
     slot.bl(stub_link_branch);
     slot.data_word(target);
+    slots.use_of(slots.cursor) = {running_copy(exit), 0, 0};
     publish({slots.cursor, slot.here()});
     Assembler::link(exit, slots.cursor);
     slots.cursor = slot.here();
+}
+
+void sample_exit(u32* link)
+{
+    const u32 sample = ++samples_taken;
+    const u32* const exit = written_copy(link);
+    // Where the exit leads if it is a branch. Most lead to code, and are done with at once: the slots of the
+    // three caches lie together.
+    const u32* const slot =
+        reinterpret_cast<const u32*>(ArmInsn{uintptr_t(exit), *exit}.branch_target().address);
+    if (slot < written.ram_link_slots || slot >= std::end(written.bios_link_slots))
+        return;
+    for (const LinkSlots& slots : LINK_SLOTS) {
+        if (!contains(slots.words, slot) || !linked_target(exit, slot))
+            continue;
+        SlotUse& use = slots.use_of(slot);
+        if (sample - use.window_start >= SAMPLE_WINDOW)
+            use = {use.exit, sample, 0};
+        if (++use.samples == SAMPLES_TO_LINK_IN_PLACE)
+            link_in_place_beside(link);
+    }
 }
 
 std::span<const u32> link_slots(CacheKind kind)

@@ -43,8 +43,12 @@ void call_from_running_branch(u32* branch, void (*stub)());
 // first taken. It stays as it is when the cache has no slot left.
 void route_through_link_slot(CacheKind kind, u32* exit, u32 target);
 
-// The link slots that a cache has given out since its last flush, of two words each: a branch, and the
-// target's address.
+// Counts a sample of the exits that run often, at the one whose link is `link`, and links it in place when it
+// goes through a slot and runs often enough.
+void sample_exit(u32* link);
+
+// The link slots that a cache has given out since its last flush, each a branch and the target's address.
+constexpr u32 LINK_SLOT_WORDS = 2;
 std::span<const u32> link_slots(CacheKind kind);
 
 // How many times the cache has been flushed since the program started.

@@ -180,6 +180,8 @@ void serve_entry(StubCall& call)
 // address. When the two are set at once, the flags go back here, and the exit is not returned to.
 void serve_branch_timeout(StubCall& call)
 {
+    // Before anything that could throw the exit's code away.
+    sample_exit(const_cast<u32*>(call.resume + 1));
     const u32 kept_flags = call.r0;
     const u32 target = call.resume[2];
     const u32 n_and_z = (kept_flags & PSR_N) | (kept_flags & 1 ? 0 : PSR_Z);

@@ -1,4 +1,5 @@
 // Translated code is thrown away when it must be, and never run afterwards.
+#include "cpu/arm_insn.h"
 #include "cpu/block_lookup.h"
 #include "cpu/cache_flush.h"
 #include "cpu/code_cache.h"
@@ -395,6 +396,37 @@ TEST_F(Caches, LinkingAnExitLeavesTheCodeThatRanAsItWas)
     run(ARM_GUEST("mov lr, pc; bx r4; mov lr, pc; bx r4"));
     EXPECT_EQ(r(0), 34u);
     EXPECT_TRUE(std::equal(ran.begin(), ran.end(), code));
+}
+
+TEST_F(Caches, AnExitTakenOftenIsLinkedInPlaceWithTheOthersOnItsPage)
+{
+    // Each round of the loop leaves its first block through one of two exits that were linked in slots, as
+    // nothing had run beyond them when the block was made. The budget, spent each time after the same path,
+    // runs out at only one of them.
+    place(IWRAM + 0x100, ARM_GUEST(R"(
+    3:  tst r1, #1
+        beq 1f
+        add r0, r0, #1
+        b 2f
+        nop
+    1:  add r0, r0, #2
+    2:  add r1, r1, #1
+        b 3b
+    )"));
+    go_to(IWRAM + 0x100, InstructionSet::Arm);
+    run_frames(2);
+    EXPECT_EQ(r(0), r(1) + (r(1) + 1) / 2);
+
+    const std::span<const u32> slots = link_slots(CACHE_RAM);
+    ASSERT_EQ(slots.size(), 2 * LINK_SLOT_WORDS);
+    const CodeCache& cache = code_cache(CACHE_RAM);
+    for (const u32* word = cache.words.data(); word < cache.cursor; ++word) {
+        const ArmInsn insn{uintptr_t(running_copy(word)), *running_copy(word)};
+        const uintptr_t target = insn.branch_target().address;
+        EXPECT_FALSE(insn.form() == ArmForm::Branch && target >= uintptr_t(running_copy(slots.data())) &&
+                     target < uintptr_t(running_copy(slots.data() + slots.size())))
+            << "a branch to a slot at word " << word - cache.words.data();
+    }
 }
 
 TEST_F(Caches, AFlushInsideTheTimingLoopEndsTheRunningBlock)

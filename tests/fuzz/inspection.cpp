@@ -76,8 +76,6 @@ bool is_ordinary(u32 host_register)
     return host_register != SP && host_register != PC;
 }
 
-constexpr u32 LINK_SLOT_WORDS = 2;
-
 bool is_in_running_copy(uintptr_t address, std::span<const u32> words)
 {
     return address >= uintptr_t(running_copy(words.data())) &&
