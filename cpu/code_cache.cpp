@@ -299,6 +299,7 @@ void sample_exit(u32* link)
             use = {use.exit, sample, 0};
         if (++use.samples == SAMPLES_TO_LINK_IN_PLACE)
             link_in_place_beside(link);
+        return;
     }
 }
 
@@ -332,8 +333,7 @@ bool is_dead_code(const u32* running_word)
         return true;
     const CodeCache& cache = CACHES[CACHE_RAM];
     const u32* const word = written_copy(running_word);
-    const bool in_cache = word >= cache.words.data() && word < cache.words.data() + cache.words.size();
-    return in_cache && (word >= cache.cursor || is_forgotten_ram_code(word));
+    return contains(cache.words, word) && (word >= cache.cursor || is_forgotten_ram_code(word));
 }
 
 bool make_caches_executable()
